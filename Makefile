@@ -1,0 +1,42 @@
+# The two entry points: `make run` builds and starts the program, `make test`
+# builds and passes every test. Both install the Debian packages they need
+# when any is missing.
+
+SHELL := /bin/bash
+BUILD := build
+ASAN_BUILD := build-asan
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+PACKAGES := cmake make g++ qt6-base-dev fonts-dejavu-core
+TEST_PACKAGES := $(PACKAGES) clang-14 libclang-rt-14-dev
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev xvfb xdotool hyperfine
+
+.PHONY: run test build deps test-deps bench-deps bench fuzz clean
+
+run: deps build
+	cd $(BUILD)/bin && ./tarnwick
+
+test: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@tools/ensure-packages.sh $(PACKAGES)
+
+test-deps:
+	@tools/ensure-packages.sh $(TEST_PACKAGES)
+
+bench-deps:
+	@tools/ensure-packages.sh $(BENCH_PACKAGES)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "util/platform.h"
+#include "util/system_services.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace tarnwick {
+
+// Message boxes as the desktop shows them: no icon, OK or Yes/No/Cancel
+// with Yes the default.
+class QtMessageBoxes final : public MessageBoxes
+{
+public:
+    int show(const QString &text, const QString &title, BoxButtons buttons) override;
+    // The window the boxes are centred over; none gives a free box.
+    void setParentWindow(QWidget *parent) { m_parent = parent; }
+
+private:
+    QWidget *m_parent = nullptr;
+};
+
+class QtDesktop final : public Desktop
+{
+public:
+    void openUrl(const QString &address) override;
+    void showHelp(const QString &path) override;
+    // The program's own help window, supplied by the dialogs layer.
+    void setHelpViewer(std::function<void(const QString &)> viewer) { m_helpViewer = std::move(viewer); }
+
+private:
+    std::function<void(const QString &)> m_helpViewer;
+};
+
+// The real services, owned in one place for the running program.
+struct QtPlatform
+{
+    QtMessageBoxes boxes;
+    QtDesktop desktop;
+    SystemClock clock;
+    SystemFolders folders;
+
+    Platform platform() { return Platform{boxes, desktop, clock, folders}; }
+};
+
+} // namespace tarnwick

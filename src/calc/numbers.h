@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+// The leading-number parse used for every number a user types or the
+// settings file holds. Blanks, tabs and line feeds are ignored anywhere;
+// then an optional sign, digits, an optional "." with digits and an
+// optional exponent; reading stops at the first character that does not
+// fit ("12abc" is 12, "1,000" is 1); no leading number gives 0. "&H" and
+// "&O" start a hexadecimal or octal whole number.
+double valnum(QStringView text);
+
+// A number printed unrounded: up to 15 significant digits, "." as the
+// point, no separators, no trailing zeros or point, "-" for negatives.
+QString numtext(double value);
+
+// Rounds half away from zero to a 32-bit signed whole number; nullopt when
+// the result does not fit (or x is not finite).
+std::optional<std::int32_t> roundval(double x);
+
+} // namespace tarnwick

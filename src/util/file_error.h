@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+
+namespace tarnwick {
+
+class MessageBoxes;
+
+// The error numbers the file error reporter tells apart, and the catch-all
+// numbers this program's own file operations give.
+namespace errnum {
+inline constexpr int none = 0;
+inline constexpr int badFileName = 52;
+inline constexpr int fileNotFound = 53;
+inline constexpr int deviceIo = 57;
+inline constexpr int fileExists = 58;
+inline constexpr int diskFull = 61;
+inline constexpr int pastEnd = 62;
+inline constexpr int deviceUnavailable = 68;
+inline constexpr int diskNotReady = 71;
+inline constexpr int accessError = 75;
+inline constexpr int pathNotFound = 76;
+} // namespace errnum
+
+// The failure of one file operation: its number and the description the
+// catch-all message shows. number 0 means no failure.
+struct FileError
+{
+    int number = errnum::none;
+    QString description;
+
+    bool failed() const { return number != errnum::none; }
+};
+
+// The description of an error number (the text the catch-all row shows).
+QString errordescription(int number);
+
+// A FileError with the description of its number.
+FileError fileerror(int number);
+
+// A failure that passes to the caller as the reporter's number, as the
+// directory lookup behind fileexist does.
+class FileException : public std::exception
+{
+public:
+    explicit FileException(FileError error) : m_error(std::move(error)) {}
+    const FileError &error() const { return m_error; }
+    const char *what() const noexcept override { return "file operation failed"; }
+
+private:
+    FileError m_error;
+};
+
+// The message box showerror shows for a failure, as plain values.
+struct ErrorBox
+{
+    bool shown = false; // false for number 0: no box at all
+    QString title;
+    QString text;
+    std::int16_t code = 1;
+};
+
+// The box for error, given the four texts file, drive, path and alt.
+ErrorBox errorbox(const FileError &error, const QString &file, const QString &drive,
+                  const QString &path, const QString &alt);
+
+// Shows errorbox(...) through boxes (OK only, no icon) and returns its code.
+std::int16_t showerror(MessageBoxes &boxes, const FileError &error, const QString &file,
+                       const QString &drive, const QString &path, const QString &alt);
+
+} // namespace tarnwick

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnwick {
+
+// The services the program takes from the desktop, kept behind small
+// interfaces so that every rule that uses them runs in a test without a
+// window: the widget layer supplies the real ones, tests a scripted fake.
+
+enum class BoxButtons { Ok, YesNoCancel };
+
+// Answer codes of a message box, as the callers compare them.
+namespace answer {
+inline constexpr int ok = 1;
+inline constexpr int cancel = 2;
+inline constexpr int yes = 6;
+inline constexpr int no = 7;
+} // namespace answer
+
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows a modal box with no icon; Yes is the default button of a
+    // Yes/No/Cancel box. Closing the box without an answer gives cancel.
+    virtual int show(const QString &text, const QString &title, BoxButtons buttons) = 0;
+};
+
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+    // Hands an address (a web page or a mailto: address) to the desktop's
+    // handler. Whether that worked is never looked at.
+    virtual void openUrl(const QString &address) = 0;
+    // Opens the help file at path on its contents page. Failures are not
+    // reported.
+    virtual void showHelp(const QString &path) = 0;
+};
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    // The current local date and time as one line of text: the short date
+    // and the time with seconds in the system's locale.
+    virtual QString now() = 0;
+};
+
+class Folders
+{
+public:
+    virtual ~Folders() = default;
+    // The folder that holds the program file, without a trailing separator.
+    virtual QString applicationFolder() = 0;
+    // The process's current folder, without a trailing separator.
+    virtual QString currentFolder() = 0;
+};
+
+struct Platform
+{
+    MessageBoxes &boxes;
+    Desktop &desktop;
+    Clock &clock;
+    Folders &folders;
+};
+
+} // namespace tarnwick

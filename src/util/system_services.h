@@ -1,0 +1,23 @@
+#pragma once
+
+#include "util/platform.h"
+
+namespace tarnwick {
+
+// The clock and the folders of the running system. They need Qt Core only,
+// so the command-line companion uses them too.
+
+class SystemClock final : public Clock
+{
+public:
+    QString now() override;
+};
+
+class SystemFolders final : public Folders
+{
+public:
+    QString applicationFolder() override;
+    QString currentFolder() override;
+};
+
+} // namespace tarnwick

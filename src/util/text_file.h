@@ -1,0 +1,45 @@
+#pragma once
+
+#include "util/file_error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace tarnwick {
+
+class MessageBoxes;
+
+// Text files are single-byte Windows-1252: "£" is 0xA3, a character the
+// code page cannot hold becomes "?".
+QByteArray tocp1252(QStringView text);
+QString fromcp1252(QByteArrayView bytes);
+
+// Replaces the file's content with text and CR LF, atomically: on failure
+// the earlier content stays whole. Reports nothing.
+FileError writetextfile(const QString &path, const QString &text);
+
+// Appends text and CR LF; on failure the file is cut back to its earlier
+// length. Reports nothing.
+FileError appendtextfile(const QString &path, const QString &text);
+
+// The two writers of the program: on failure they report through showerror
+// (outputfile with file = path, drive "", path = path, alt ""; appendfile
+// with path in all four) and give 0; 1 on success.
+std::int16_t outputfile(const QString &path, const QString &text, MessageBoxes &boxes);
+std::int16_t appendfile(const QString &path, const QString &text, MessageBoxes &boxes);
+
+// The first maxLines lines of a text file, each without its line end (CR LF,
+// a lone CR or a lone LF). A file with fewer lines gives those it has and
+// error 62 (input past end of file); one that cannot be opened gives no
+// lines and its error number.
+struct TextLines
+{
+    QStringList lines;
+    FileError error;
+};
+TextLines readtextlines(const QString &path, int maxLines);
+
+} // namespace tarnwick

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "util/platform.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarnwick::test {
+
+// A scripted stand-in for the desktop: records every message box, address
+// and help request, answers boxes from a queue, and reads a fixed clock and
+// fixed folders. An OK box needs no queued answer; a Yes/No/Cancel box with
+// none queued stops the test at once, since a real one would hang it.
+class FakePlatform final : public MessageBoxes, public Desktop, public Clock, public Folders
+{
+public:
+    struct Box
+    {
+        QString text;
+        QString title;
+        BoxButtons buttons;
+    };
+
+    QList<Box> boxes;
+    QList<int> answers;
+    QStringList openedUrls;
+    QStringList helpPaths;
+    QString clockText = QStringLiteral("13/12/2026 07:35:12");
+    QString appFolder = QStringLiteral("/opt/tarnwick");
+    QString curFolder = QStringLiteral("/home/user");
+
+    int show(const QString &text, const QString &title, BoxButtons buttons) override;
+    void openUrl(const QString &address) override { openedUrls.append(address); }
+    void showHelp(const QString &path) override { helpPaths.append(path); }
+    QString now() override { return clockText; }
+    QString applicationFolder() override { return appFolder; }
+    QString currentFolder() override { return curFolder; }
+
+    Platform platform() { return Platform{*this, *this, *this, *this}; }
+};
+
+} // namespace tarnwick::test

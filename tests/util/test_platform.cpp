@@ -1,0 +1,41 @@
+#include "fake_platform.h"
+#include "util/system_services.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tarnwick;
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fakeRecordsBoxesAndAnswersFromQueue()
+    {
+        test::FakePlatform fake;
+        fake.answers = {answer::no};
+        MessageBoxes &boxes = fake;
+        QCOMPARE(boxes.show(QStringLiteral("Overwrite?"), QStringLiteral("Append?"),
+                            BoxButtons::YesNoCancel),
+                 answer::no);
+        QCOMPARE(boxes.show(QStringLiteral("Done"), QStringLiteral("Success!"), BoxButtons::Ok),
+                 answer::ok);
+        QCOMPARE(fake.boxes.size(), 2);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("Append?"));
+        QCOMPARE(fake.boxes[1].text, QStringLiteral("Done"));
+    }
+
+    void systemClockGivesDateAndTimeWithSeconds()
+    {
+        SystemClock clock;
+        const QString now = clock.now();
+        QVERIFY2(!now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')),
+                 qPrintable(now));
+        QVERIFY2(now.contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))),
+                 qPrintable(now));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "test_platform.moc"
