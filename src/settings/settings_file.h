@@ -1,0 +1,110 @@
+#pragma once
+
+#include "calc/types.h"
+#include "settings/fee_panel_model.h"
+#include "util/file_error.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+class MessageBoxes;
+
+// The tab that a settings start-up shows: None when it failed before
+// choosing one.
+enum class Tab { None, Variables, Calculate, Results };
+
+// The settings file "twConfig.txt": 16 positional lines (six fee texts, six
+// "1"/"0" switches, the currency symbol, three trade texts) and then empty
+// lines, Windows-1252, CR LF.
+
+// root (the application folder with its trailing separator) + "twConfig.txt".
+QString settingspath(const QString &root);
+
+// The text initfile hands outputfile (70 characters: the thirteen default
+// values and 21 CR LF; outputfile adds the 22nd, making 72 bytes).
+QString defaultsettingstext();
+
+// The text savefile hands outputfile: the 16 lines, each with CR LF, then
+// four more CR LF (outputfile adds a fifth).
+QString settingstext(const FeePanelModel &panel, const TradeTexts &trade);
+
+// What a load reached: error.number is 0 when all 16 lines were read, else
+// the failure's number (53 missing, 75 unreadable, 62 fewer than 16 lines).
+// trade holds lines 14 to 16 only when all 16 lines were read.
+struct LoadResult
+{
+    FileError error;
+    std::optional<TradeTexts> trade;
+};
+
+// Reads the file into panel line by line: lines 1 to 6 into the boxes (3 and
+// 4 through valnum and numtext), lines 7 to 12 applied as switches in order
+// through the panel's rules (so the end state depends on the state before),
+// line 13 into pubcurrency. Stops at the first failing read; what was
+// applied before stays. Shows nothing and never throws.
+LoadResult loadfile(const QString &path, FeePanelModel &panel);
+
+// Writes the default file; on failure (already reported by outputfile) shows
+// "Unable to save configs". 1 on success, 0 on failure.
+std::int16_t initfile(const QString &root, MessageBoxes &boxes);
+
+// Writes the current settings; shows "Settings Saved" / "Success" or, after
+// outputfile's own report, "Error Saving Config File" / "Error!". 1 or 0.
+std::int16_t savefile(
+    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+
+// What ctlinit leaves for its caller to apply to the other panels: the trade
+// texts (initcalc), the tab (focus1 / focus2) and, when captionsApplied, the
+// captions of both panels (already set in the model by setcurrency). error
+// is the failure that showerror reported, if any.
+struct InitResult
+{
+    Tab tab = Tab::None;
+    std::optional<TradeTexts> trade;
+    bool captionsApplied = false;
+    FileError error;
+};
+
+// Settings start-up: loads the file when it exists (Calculate tab), else
+// writes the defaults and loads them (Variables tab), then setcurrency. A
+// failure is shown by showerror with the settings path as file and stops it
+// there; what was applied before stays.
+InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
+
+// Status line texts of the settings commands.
+QString statussaved(); // "Variables saved to the config file"
+QString statussavedlastaction(); // "Last Action: Variables saved to the config file"
+QString statusrestored(); // "Variables restored from config file"
+QString statusreset(); // "Last Action: Config file reset"
+
+// The outcome of a settings command for the main window: what ctlinit left
+// to apply (when it ran) and the new texts of the two status lines (nullopt:
+// the line is not changed).
+struct SettingsCommandResult
+{
+    std::optional<InitResult> init;
+    std::optional<QString> statusTop;
+    std::optional<QString> statusBot;
+};
+
+// File menu "Re&setSettings": initfile, ctlinit, bottom line "Last Action:
+// Config file reset" whatever the outcome.
+SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
+// File menu "&RestoreSettings": ctlinit, bottom line "Variables restored from
+// config file".
+SettingsCommandResult restoresettings(
+    const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
+// File menu "&SaveSettings": savefile (bottom line on success), then the top
+// line "Last Action: Variables saved to the config file" whatever the outcome.
+SettingsCommandResult savesettings(
+    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+// The trade panel's "&Save settings as default": savefile alone (bottom line
+// on success).
+SettingsCommandResult savedefault(
+    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+
+} // namespace tarnwick
