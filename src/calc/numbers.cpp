@@ -1,0 +1,224 @@
+#include "calc/numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tarnwick {
+
+namespace {
+
+bool isIgnored(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Walks a text the way the parse sees it: blanks, tabs and line feeds are
+// skipped wherever they stand.
+class Reader
+{
+public:
+    explicit Reader(QStringView text)
+        : m_text(text)
+    { }
+    char16_t peek()
+    {
+        while (m_pos < m_text.size() && isIgnored(m_text[m_pos].unicode()))
+            ++m_pos;
+        return m_pos < m_text.size() ? m_text[m_pos].unicode() : u'\0';
+    }
+    void next() { ++m_pos; }
+    qsizetype pos() const { return m_pos; }
+    void seek(qsizetype pos) { m_pos = pos; }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+// "&H" and "&O" numbers: whole numbers of any length. They are summed in
+// double, so a run of digits beyond the range of a double gives infinity.
+double radixNumber(Reader &in, int radix)
+{
+    double value = 0;
+    for (;;) {
+        const char16_t c = in.peek();
+        int digit;
+        if (isDigit(c))
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        if (digit >= radix)
+            break;
+        value = value * radix + digit;
+        in.next();
+    }
+    return value;
+}
+
+// The kept characters of a decimal number, in a buffer on the stack for the
+// texts people type and on the heap only for very long ones.
+class Digits
+{
+public:
+    void push(char c)
+    {
+        if (m_size < m_small.size())
+            m_small[m_size] = c;
+        else {
+            if (m_big.empty())
+                m_big.assign(m_small.data(), m_small.size());
+            m_big.push_back(c);
+        }
+        ++m_size;
+    }
+    const char *data() const { return m_big.empty() ? m_small.data() : m_big.data(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::array<char, 64> m_small;
+    std::string m_big;
+    std::size_t m_size = 0;
+};
+
+} // namespace
+
+double valnum(QStringView text)
+{
+    Reader in(text);
+    char16_t c = in.peek();
+
+    if (c == u'&') {
+        in.next();
+        const char16_t kind = in.peek();
+        if (kind == u'H' || kind == u'h') {
+            in.next();
+            return radixNumber(in, 16);
+        }
+        if (kind == u'O' || kind == u'o') {
+            in.next();
+            return radixNumber(in, 8);
+        }
+        return 0;
+    }
+
+    bool negative = false;
+    if (c == u'+' || c == u'-') {
+        negative = c == u'-';
+        in.next();
+        c = in.peek();
+    }
+
+    Digits kept;
+    bool anyDigit = false;
+    bool nonZero = false;
+    // Decimal exponent of the first non-zero digit's place, counted from the
+    // point, to tell an overflow from an underflow when the value is out of
+    // range.
+    long long scale = 0;
+    bool seenPoint = false;
+    for (;; c = in.peek()) {
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (c != u'0')
+                nonZero = true;
+            if (!seenPoint && nonZero)
+                ++scale;
+            else if (seenPoint && !nonZero)
+                --scale;
+            kept.push(static_cast<char>(c));
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+            kept.push('.');
+        } else {
+            break;
+        }
+        in.next();
+    }
+    if (!anyDigit)
+        return 0;
+
+    // An exponent counts only when at least one digit follows the "E" and
+    // its sign; otherwise reading stops before the "E".
+    long long exponent = 0;
+    if (c == u'E' || c == u'e') {
+        const qsizetype mark = in.pos();
+        in.next();
+        char16_t e = in.peek();
+        bool expNegative = false;
+        if (e == u'+' || e == u'-') {
+            expNegative = e == u'-';
+            in.next();
+            e = in.peek();
+        }
+        if (isDigit(e)) {
+            kept.push('e');
+            if (expNegative)
+                kept.push('-');
+            for (; isDigit(e); e = in.peek()) {
+                kept.push(static_cast<char>(e));
+                if (exponent < 1000000000LL)
+                    exponent = exponent * 10 + (e - u'0');
+                in.next();
+            }
+            if (expNegative)
+                exponent = -exponent;
+        } else {
+            in.seek(mark);
+        }
+    }
+
+    double value = 0;
+    const auto [end, ec] = std::from_chars(
+        kept.data(), kept.data() + kept.size(), value, std::chars_format::general);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large for a double reads as infinity (every rule downstream
+        // treats it as a value too large to calculate); too small as zero.
+        value = nonZero && scale + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+QString numtext(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0"); // never "-0"
+    std::array<char, 32> buf;
+    const auto [end, ec]
+        = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
+    if (ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buf.data(), end - buf.data());
+}
+
+std::optional<std::int32_t> roundval(double x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    const bool negative = x < 0;
+    if (negative)
+        x = 0 - x;
+    const double whole = std::floor(x);
+    const double fraction = x - whole;
+    const double r = fraction < 0.5 ? whole : whole + 1;
+    // The same limit on both sides: -2147483648 is left out, as the
+    // magnitude is converted before the sign is put back.
+    if (r > 2147483647.0)
+        return std::nullopt;
+    const auto magnitude = static_cast<std::int32_t>(r);
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace tarnwick

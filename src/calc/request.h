@@ -1,0 +1,58 @@
+#pragma once
+
+#include "calc/types.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tarnwick {
+
+// The fee schedule and the three trade numbers as the eight calculation
+// inputs. A rate switched on with the value 0 becomes -1, so that it fails
+// the commission rule in place of passing as "no rate"; the flat fee wins
+// over the minimum; a maximum switched off is 99999999999.
+CalcInputs findvals(const FeeSettings &fees, double numunits, double startprice, double endprice);
+
+struct TradeNumbers
+{
+    double numunits = 0;
+    double startprice = 0;
+    double endprice = 0;
+};
+
+// The three trade texts as numbers. An empty purchase or selling text reads
+// as -3, so that it fails its rule; a text of blanks is not empty and reads
+// as 0. The units text is read as it stands.
+TradeNumbers readtrade(const TradeTexts &texts);
+
+struct ValidationError
+{
+    int number = 0; // 1..9 for "Error001".."Error009"; 10 for Error010
+    QString message;
+
+    friend bool operator==(const ValidationError &, const ValidationError &) = default;
+};
+
+// Every broken rule, in the order the rules are checked; empty when the
+// inputs may be calculated. A broken rule never hides the ones after it.
+std::vector<ValidationError> validate(const CalcInputs &in);
+
+// The message that ends a request whose figures lie beyond what can be
+// calculated or printed.
+inline QString tooLargeMessage()
+{
+    return QStringLiteral("Error010: Values too large to calculate");
+}
+
+// The bottom status line after a request.
+inline QString statusCalculated()
+{
+    return QStringLiteral("Last Action: Statistics calculated");
+}
+inline QString statusNotCalculated()
+{
+    return QStringLiteral("Statistics could not be calculated");
+}
+
+} // namespace tarnwick

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "calc/report.h"
+#include "calc/request.h"
+#include "calc/types.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarnwick {
+
+class Clock;
+
+// The state of the results panel: the results box text, the file form kept
+// for saving, and the outcome of the last request. The panel's widget only
+// shows what this holds.
+class ResultsModel
+{
+public:
+    enum class Outcome {
+        None, // no request yet
+        Calculated,
+        Invalid, // broken rules, listed in the box
+        TooLarge, // figures beyond what can be calculated or printed
+    };
+
+    explicit ResultsModel(Clock &clock);
+
+    // One request from the eight inputs: empties the box and the file
+    // form, takes the currency symbol, validates, and on success calculates
+    // and builds both report forms (the clock is read once, here).
+    void calculate(const CalcInputs &in, const QString &currency);
+
+    // The whole request from the three trade texts and the fee schedule,
+    // with the schedule's currency symbol.
+    void request(const FeeSettings &fees, const TradeTexts &texts);
+
+    const QString &boxText() const { return m_boxText; }
+    const QString &pubfiletext() const { return m_fileText; }
+    const QString &pubcurrency() const { return m_currency; }
+    Outcome outcome() const { return m_outcome; }
+    // The bottom status line after the last request; "" before the first.
+    QString statusText() const;
+    // The broken rules of the last request, in order; a request that was
+    // too large to calculate holds the single Error010 entry.
+    const std::vector<ValidationError> &errors() const { return m_errors; }
+    // The figures of the last successful request.
+    const std::optional<ReportFigures> &figures() const { return m_figures; }
+
+private:
+    Clock &m_clock;
+    QString m_boxText;
+    QString m_fileText;
+    QString m_currency;
+    Outcome m_outcome = Outcome::None;
+    std::vector<ValidationError> m_errors;
+    std::optional<ReportFigures> m_figures;
+};
+
+} // namespace tarnwick

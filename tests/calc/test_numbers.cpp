@@ -1,0 +1,163 @@
+#include "calc/numbers.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace tarnwick;
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void valnumReadsTheLeadingNumber_data();
+    void valnumReadsTheLeadingNumber();
+    void valnumBeyondTheRangeOfADouble();
+    void numtextPrintsUnrounded_data();
+    void numtextPrintsUnrounded();
+    void roundvalHalvesAwayFromZero_data();
+    void roundvalHalvesAwayFromZero();
+    void roundvalRefusesWhatDoesNotFit_data();
+    void roundvalRefusesWhatDoesNotFit();
+};
+
+void TestNumbers::valnumReadsTheLeadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("letters only") << QStringLiteral("abc") << 0.0;
+    QTest::newRow("stops at a letter") << QStringLiteral("12abc") << 12.0;
+    QTest::newRow("stops at a comma") << QStringLiteral("1,000") << 1.0;
+    QTest::newRow("blanks anywhere") << QStringLiteral(" 1 2 ") << 12.0;
+    QTest::newRow("tabs and line feeds") << QStringLiteral("\t1\n2.\t5\n") << 12.5;
+    QTest::newRow("carriage return stops") << QStringLiteral("1\r2") << 1.0;
+    QTest::newRow("one blank") << QStringLiteral(" ") << 0.0;
+    QTest::newRow("plus sign") << QStringLiteral("+4") << 4.0;
+    QTest::newRow("minus point") << QStringLiteral("-.5") << -0.5;
+    QTest::newRow("sign after blanks") << QStringLiteral("  - 3") << -3.0;
+    QTest::newRow("sign alone") << QStringLiteral("-") << 0.0;
+    QTest::newRow("point alone") << QStringLiteral(".") << 0.0;
+    QTest::newRow("two signs") << QStringLiteral("--3") << 0.0;
+    QTest::newRow("trailing point") << QStringLiteral("7.") << 7.0;
+    QTest::newRow("second point stops") << QStringLiteral("1.2.3") << 1.2;
+    QTest::newRow("decimals") << QStringLiteral("11.99") << 11.99;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << 1000.0;
+    QTest::newRow("capital exponent") << QStringLiteral("2.5E-2") << 0.025;
+    QTest::newRow("exponent with plus") << QStringLiteral("1E+2x") << 100.0;
+    QTest::newRow("exponent with blanks") << QStringLiteral("1 e 3") << 1000.0;
+    QTest::newRow("E without digits") << QStringLiteral("5E") << 5.0;
+    QTest::newRow("E and sign without digits") << QStringLiteral("5e-x") << 5.0;
+    QTest::newRow("minus three") << QStringLiteral("-3") << -3.0;
+    QTest::newRow("hexadecimal") << QStringLiteral("&HFF") << 255.0;
+    QTest::newRow("hexadecimal lower case") << QStringLiteral("&hff") << 255.0;
+    QTest::newRow("hexadecimal stops") << QStringLiteral("&H1G") << 1.0;
+    QTest::newRow("octal") << QStringLiteral("&O17") << 15.0;
+    QTest::newRow("octal stops at 8") << QStringLiteral("&O178") << 15.0;
+    QTest::newRow("ampersand alone") << QStringLiteral("&") << 0.0;
+    QTest::newRow("ampersand other") << QStringLiteral("&X1") << 0.0;
+    QTest::newRow("non-ASCII digit") << QStringLiteral("\u0661") << 0.0;
+    QTest::newRow("tiny underflows to zero") << QStringLiteral("1e-999") << 0.0;
+    QTest::newRow("many digits") << QStringLiteral(
+        "000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000012.5")
+                                 << 12.5;
+}
+
+void TestNumbers::valnumReadsTheLeadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(valnum(text), expected);
+}
+
+// A number beyond the range of a double reads as infinity with its sign;
+// the request then ends with Error010 rather than a report.
+void TestNumbers::valnumBeyondTheRangeOfADouble()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    QCOMPARE(valnum(u"1e999"), inf);
+    QCOMPARE(valnum(u"-1e999"), -inf);
+    QCOMPARE(valnum(u"1e99999999999999999999"), inf);
+    QCOMPARE(valnum(QString(400, u'9')), inf);
+    QCOMPARE(valnum(u"0e999"), 0.0);
+    QCOMPARE(valnum(u"0.000001e-400"), 0.0);
+    QCOMPARE(valnum(QStringLiteral("&H") + QString(300, u'F')), inf);
+}
+
+void TestNumbers::numtextPrintsUnrounded_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    QTest::newRow("negative zero") << -0.0 << QStringLiteral("0");
+    QTest::newRow("whole") << 5.0 << QStringLiteral("5");
+    QTest::newRow("three decimals") << 5105 / 1000.0 << QStringLiteral("5.105");
+    QTest::newRow("trailing zeros dropped") << 1190 / 1000.0 << QStringLiteral("1.19");
+    QTest::newRow("half") << 0.5 << QStringLiteral("0.5");
+    QTest::newRow("negative") << -24 / 1000.0 << QStringLiteral("-0.024");
+    QTest::newRow("no separators") << 11860219 / 1000.0 << QStringLiteral("11860.219");
+    QTest::newRow("15 significant digits") << 0.1 + 0.2 << QStringLiteral("0.3");
+    QTest::newRow("third") << 1.0 / 3 << QStringLiteral("0.333333333333333");
+    QTest::newRow("large whole") << 99999999999.0 << QStringLiteral("99999999999");
+    QTest::newRow("exponent form") << 1e20 << QStringLiteral("1e+20");
+}
+
+void TestNumbers::numtextPrintsUnrounded()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(numtext(value), expected);
+}
+
+void TestNumbers::roundvalHalvesAwayFromZero_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("-2.5") << -2.5 << -3;
+    QTest::newRow("2.4999999") << 2.4999999 << 2;
+    QTest::newRow("-0.4 is a plain zero") << -0.4 << 0;
+    QTest::newRow("largest double below a half") << 0.49999999999999994 << 0;
+    QTest::newRow("1016.5") << 1016.5 << 1017;
+    QTest::newRow("1016.49") << 1016.49 << 1016;
+    QTest::newRow("2147483647.4") << 2147483647.4 << 2147483647;
+    QTest::newRow("-2147483647.4") << -2147483647.4 << -2147483647;
+    QTest::newRow("zero") << 0.0 << 0;
+}
+
+void TestNumbers::roundvalHalvesAwayFromZero()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    const auto r = roundval(value);
+    QVERIFY(r.has_value());
+    QCOMPARE(*r, expected);
+}
+
+void TestNumbers::roundvalRefusesWhatDoesNotFit_data()
+{
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("2147483647.5") << 2147483647.5;
+    QTest::newRow("-2147483647.5") << -2147483647.5;
+    QTest::newRow("-2147483648") << -2147483648.0;
+    QTest::newRow("1e300") << 1e300;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+}
+
+void TestNumbers::roundvalRefusesWhatDoesNotFit()
+{
+    QFETCH(double, value);
+    QVERIFY(!roundval(value).has_value());
+}
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "test_numbers.moc"
