@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 namespace tarnwick {
 
@@ -41,12 +42,23 @@ QString errordescription(int number);
 // A FileError with the description of its number.
 FileError fileerror(int number);
 
+// The one table from the system's error codes (errno) to the reporter's
+// numbers. A missing entry (ENOENT) is "file not found" when its folder
+// exists and "path not found" when it does not.
+int errnonumber(int systemError, bool folderExists);
+
+// The FileError for a failed system call on path (its folder decides
+// between 53 and 76).
+FileError errnoerror(int systemError, const QString &path);
+
 // A failure that passes to the caller as the reporter's number, as the
 // directory lookup behind fileexist does.
 class FileException : public std::exception
 {
 public:
-    explicit FileException(FileError error) : m_error(std::move(error)) {}
+    explicit FileException(FileError error)
+        : m_error(std::move(error))
+    { }
     const FileError &error() const { return m_error; }
     const char *what() const noexcept override { return "file operation failed"; }
 
@@ -65,10 +77,10 @@ struct ErrorBox
 
 // The box for error, given the four texts file, drive, path and alt.
 ErrorBox errorbox(const FileError &error, const QString &file, const QString &drive,
-                  const QString &path, const QString &alt);
+    const QString &path, const QString &alt);
 
 // Shows errorbox(...) through boxes (OK only, no icon) and returns its code.
 std::int16_t showerror(MessageBoxes &boxes, const FileError &error, const QString &file,
-                       const QString &drive, const QString &path, const QString &alt);
+    const QString &drive, const QString &path, const QString &alt);
 
 } // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace tarnwick {
 
@@ -41,5 +42,17 @@ struct TextLines
     FileError error;
 };
 TextLines readtextlines(const QString &path, int maxLines);
+
+namespace testing {
+// Makes every write of the two writers fail with error (an errno value)
+// once afterBytes bytes of it have gone out, as a device that fills up or
+// breaks would; std::nullopt ends it. For tests only.
+struct WriteFault
+{
+    qint64 afterBytes = 0;
+    int error = 0;
+};
+void injectwritefault(std::optional<WriteFault> fault);
+} // namespace testing
 
 } // namespace tarnwick

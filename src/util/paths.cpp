@@ -1,0 +1,148 @@
+#include "util/paths.h"
+
+#include "util/file_error.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnwick {
+
+QString nativeseparator()
+{
+    return QString(QDir::separator());
+}
+
+QString evalpath(const QString &path, const QString &separator)
+{
+    if (path.endsWith(separator))
+        return path;
+    return path + separator;
+}
+
+QString retaftlast(const QString &separator, const QString &text)
+{
+    // An empty separator would match everywhere without moving the scan on.
+    if (separator.isEmpty())
+        return {};
+    const qsizetype n = text.size();
+    const qsizetype s = separator.size();
+    QString result;
+    qsizetype scan = 1; // 1-based, as the scan is described
+    while (scan < n) {
+        const qsizetype p = text.indexOf(separator, scan - 1, Qt::CaseSensitive) + 1;
+        if (p > 0) {
+            result = text.right(n - p - s + 1);
+            scan = p + s;
+        } else {
+            scan = n + 1;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// The file system's own rule for names: exact on Linux and other POSIX
+// systems, regardless of letter case on macOS (its default volumes).
+bool samename(const QByteArray &a, const QByteArray &b)
+{
+#ifdef __APPLE__
+    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+bool hidden(const char *name)
+{
+    return name[0] == '.';
+}
+
+class Dir
+{
+public:
+    explicit Dir(DIR *d)
+        : m_dir(d)
+    { }
+    ~Dir()
+    {
+        if (m_dir)
+            ::closedir(m_dir);
+    }
+    Dir(const Dir &) = delete;
+    Dir &operator=(const Dir &) = delete;
+    DIR *get() const { return m_dir; }
+
+private:
+    DIR *m_dir;
+};
+
+// The directory lookup: the bare stored name of the first ordinary,
+// visible file in the path's folder that matches its last component, or
+// the empty text. A missing folder is "nothing found"; any other failure
+// throws.
+QByteArray lookupfirst(const QString &path)
+{
+    if (path.contains(QChar(u'\0')))
+        throw FileException(fileerror(errnum::badFileName));
+    const QByteArray native = QFile::encodeName(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray name = slash < 0 ? native : native.mid(slash + 1);
+    QByteArray folder = slash < 0 ? QByteArray(".") : native.left(slash);
+    if (slash == 0)
+        folder = QByteArray("/");
+    if (name.isEmpty() || hidden(name.constData()))
+        return {};
+
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        throw FileException(errnoerror(errno, path));
+    }
+    Dir dir(::fdopendir(fd));
+    if (!dir.get()) {
+        const int err = errno;
+        ::close(fd);
+        throw FileException(errnoerror(err, path));
+    }
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                throw FileException(errnoerror(errno, path));
+            return {};
+        }
+        if (hidden(entry->d_name) || !samename(name, QByteArray(entry->d_name)))
+            continue;
+        // A link to an ordinary file counts as that file; folders, devices
+        // and pipes never match.
+        struct stat st;
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            return QByteArray(entry->d_name);
+    }
+}
+
+} // namespace
+
+std::int16_t fileexist(const QString &path, const QString &separator)
+{
+    QString part = retaftlast(separator, path);
+    if (part.isEmpty())
+        part = path;
+    if (path.isEmpty())
+        return 0;
+    const QByteArray found = lookupfirst(path);
+    if (found.isEmpty())
+        return 0;
+    return samename(QFile::encodeName(part), found) ? 1 : 0;
+}
+
+} // namespace tarnwick
