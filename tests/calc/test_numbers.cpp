@@ -71,7 +71,8 @@ void TestNumbers::valnumReadsTheLeadingNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(valnum(text), expected);
+    const double actual = valnum(text);
+    QVERIFY2(actual == expected, qPrintable(QString::number(actual, 'g', 17)));
 }
 
 // A number beyond the range of a double reads as infinity with its sign;

@@ -1,0 +1,125 @@
+#include "calc/report.h"
+
+#include "calc/numbers.h"
+
+#include <array>
+#include <charconv>
+
+namespace tarnwick {
+
+namespace {
+
+// The decimal text of a whole number: digits, and "-" only when negative.
+std::optional<QString> whole(double value)
+{
+    const auto r = roundval(value);
+    if (!r)
+        return std::nullopt;
+    std::array<char, 12> buf;
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), *r).ptr;
+    return QString::fromLatin1(buf.data(), end - buf.data());
+}
+
+const QLatin1String crlf("\r\n");
+
+// Appends the pieces one by one, into the room reserved up front.
+template <typename... Pieces> void put(QString &t, const Pieces &...pieces)
+{
+    ((t += pieces), ...);
+}
+
+} // namespace
+
+std::optional<ReportFigures> reportfigures(const CalcResults &r)
+{
+    ReportFigures f;
+    f.repurchaseNegative = r.repurchase < 0;
+    f.recoveredNegative = r.recovered < 0;
+    f.loss = r.netprofit < 0;
+
+    // The commissions are not kept by the engine: the rest of the fees, in
+    // this order of subtraction.
+    const double commission = (r.feestotal - r.stampduty) - r.levytotal;
+    const double salecomm = ((r.feestotal - r.stampduty) - r.buycomm) - r.levytotal;
+    // A loss prints the margin by its magnitude, after the same marker as
+    // the net profit.
+    const double margin = f.loss ? -r.margin : r.margin;
+    const double netprofit = f.loss ? -r.netprofit : r.netprofit;
+
+    const std::array<std::pair<QString *, double>, 9> wholes { {
+        { &f.amountrisked, r.amountrisked },
+        { &f.feestotal, r.feestotal },
+        { &f.commission, commission },
+        { &f.buycomm, r.buycomm },
+        { &f.salecomm, salecomm },
+        { &f.stampduty, r.stampduty },
+        { &f.recovered, f.recoveredNegative ? -r.recovered : r.recovered },
+        { &f.margin, 100 * margin },
+        { &f.netprofit, netprofit },
+    } };
+    for (const auto &[text, value] : wholes) {
+        auto printed = whole(value);
+        if (!printed)
+            return std::nullopt;
+        *text = std::move(*printed);
+    }
+    f.breakeven = numtext(r.breakeven);
+    f.repurchase = numtext(f.repurchaseNegative ? -r.repurchase : r.repurchase);
+    f.levytotal = numtext(r.levytotal);
+    return f;
+}
+
+QString displayform(const ReportFigures &f, const QString &currency)
+{
+    const QChar repurchaseMarker = f.repurchaseNegative ? u'-' : u' ';
+    const QChar recoveredMarker = f.recoveredNegative ? u'-' : u' ';
+    const QChar lossMarker = f.loss ? u'-' : u' ';
+
+    QString t;
+    t.reserve(640);
+    put(t, QLatin1String("Amount risked                      "), currency, f.amountrisked, crlf);
+    put(t, QLatin1String("Break even unit price          "), currency, f.breakeven, crlf);
+    put(t, QLatin1String("Lower re-purchase             "), repurchaseMarker, currency,
+        f.repurchase, crlf);
+    put(t, QLatin1String("Amount lost to fees             "), currency, f.feestotal, crlf);
+    put(t, QLatin1String("   ptm levy                            "), currency, f.levytotal, crlf);
+    put(t, QLatin1String("   Commission                     "), currency, f.commission, crlf);
+    put(t, QLatin1String("      On purchase                 "), currency, f.buycomm, crlf);
+    put(t, QLatin1String("      On sale                         "), currency, f.salecomm, crlf);
+    put(t, QLatin1String("   Stamp duty                      "), currency, f.stampduty, crlf);
+    put(t, QLatin1String("Amount recovered            "), recoveredMarker, currency, f.recovered,
+        crlf);
+    put(t, QLatin1String("Profit margin                     "), lossMarker, f.margin,
+        QLatin1Char('%'), crlf);
+    // The box's text ends with the last digit.
+    put(t, QLatin1String("Net profit on sale             "), lossMarker, currency, f.netprofit);
+    return t;
+}
+
+QString fileform(const ReportFigures &f, const QString &currency, const QString &dateTime)
+{
+    // The file form carries no marker for the re-purchase price, and only
+    // "-" (never a space) for a loss; the recovered amount keeps the
+    // display's marker, spaces included, in place of a TAB.
+    const QChar recoveredMarker = f.recoveredNegative ? u'-' : u' ';
+    const QLatin1String lossMarker(f.loss ? "-" : "");
+
+    QString t;
+    t.reserve(400 + dateTime.size());
+    put(t, QLatin1String("Data saved:\t\t"), dateTime, crlf);
+    put(t, QLatin1String("Amount risked\t\t"), currency, f.amountrisked, crlf);
+    put(t, QLatin1String("Break even unit price\t"), currency, f.breakeven, crlf);
+    put(t, QLatin1String("Lower re-purchase\t"), currency, f.repurchase, crlf);
+    put(t, QLatin1String("Amount lost to fees\t"), currency, f.feestotal, crlf);
+    put(t, QLatin1String("ptm levy\t\t"), currency, f.levytotal, crlf);
+    put(t, QLatin1String("Commission\t\t"), currency, f.commission, crlf);
+    put(t, QLatin1String("On purchase\t\t"), currency, f.buycomm, crlf);
+    put(t, QLatin1String("On sale\t\t\t"), currency, f.salecomm, crlf);
+    put(t, QLatin1String("Stamp duty\t\t"), currency, f.stampduty, crlf);
+    put(t, QLatin1String("Amount recovered       "), recoveredMarker, currency, f.recovered, crlf);
+    put(t, QLatin1String("Profit margin\t\t"), lossMarker, f.margin, QLatin1Char('%'), crlf);
+    put(t, QLatin1String("Net profit on sale\t"), lossMarker, currency, f.netprofit, crlf);
+    return t;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,69 @@
+#include "calc/request.h"
+
+#include "calc/numbers.h"
+
+namespace tarnwick {
+
+CalcInputs findvals(const FeeSettings &fees, double numunits, double startprice, double endprice)
+{
+    CalcInputs in;
+    in.numunits = numunits;
+    in.startprice = startprice;
+    in.endprice = endprice;
+    if (fees.chkCommission) {
+        in.commission = valnum(fees.txtCommission);
+        // A rate of 0 would read as "no rate" and charge nothing; -1 makes
+        // it fail the commission rule.
+        if (in.commission == 0)
+            in.commission = -1;
+    }
+    if (fees.chkFlat)
+        in.minimum = valnum(fees.txtFlat);
+    else if (fees.chkMin)
+        in.minimum = valnum(fees.txtMin);
+    in.maximum = fees.chkMax ? valnum(fees.txtMax) : 99999999999.0;
+    in.stamp = fees.chkStamp ? valnum(fees.txtStamp) : 0;
+    in.ptm = fees.chkPTM ? valnum(fees.txtPTM) : 0;
+    return in;
+}
+
+TradeNumbers readtrade(const TradeTexts &texts)
+{
+    // Only the empty text stands for a missing price; blanks read as 0.
+    const auto price = [](const QString &text) { return text.isEmpty() ? -3.0 : valnum(text); };
+    return TradeNumbers { valnum(texts.units), price(texts.initial), price(texts.selling) };
+}
+
+std::vector<ValidationError> validate(const CalcInputs &in)
+{
+    std::vector<ValidationError> errors;
+    const auto broken = [&errors](int number, QString message) {
+        errors.push_back(ValidationError { number, std::move(message) });
+    };
+    if (in.numunits <= 0)
+        broken(1, QStringLiteral("Error001: Must enter a positive number of units"));
+    if (in.startprice <= 0)
+        broken(2, QStringLiteral("Error002: Must enter a positive starting unit price"));
+    if (in.endprice < 0)
+        broken(3, QStringLiteral("Error003: End unit price cannot be less than zero"));
+    // Without a rate the minimum is the flat fee; which message fits is
+    // decided by the rate alone.
+    if (in.minimum < 0) {
+        if (in.commission == 0)
+            broken(4, QStringLiteral("Error004: Flat Rate commission must be greater than 0"));
+        else
+            broken(5, QStringLiteral("Error005: Minimum commission cannot be negative"));
+    }
+    if (in.maximum < in.minimum)
+        broken(6, QStringLiteral("Error006: Maximum must be greater than minimum"));
+    if (in.stamp < 0 || in.stamp > 100)
+        broken(7, QStringLiteral("Error007: Stamp duty must lie between 0% and 100%"));
+    if (in.ptm < 0)
+        broken(8, QStringLiteral("Error008: PTM cannot be negative"));
+    if (in.commission < 0 || in.commission > 100)
+        broken(
+            9, QStringLiteral("Error009: Commission must be greater than 0% and less then 100%"));
+    return errors;
+}
+
+} // namespace tarnwick

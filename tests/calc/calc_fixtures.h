@@ -1,0 +1,48 @@
+#pragma once
+
+#include "calc/types.h"
+
+#include <QMetaType>
+
+namespace tarnwick::test {
+
+// The schedule a first start writes: a 1 % rate between 11.99 and 39.99,
+// stamp duty 0.5 % and a levy of 25 pence.
+inline FeeSettings defaultSchedule()
+{
+    FeeSettings f;
+    f.chkCommission = f.chkMin = f.chkMax = f.chkStamp = f.chkPTM = true;
+    f.chkFlat = false;
+    f.txtCommission = QStringLiteral("1.00");
+    f.txtMin = QStringLiteral("11.99");
+    f.txtMax = QStringLiteral("39.99");
+    f.txtStamp = QStringLiteral("0.5");
+    f.txtPTM = QStringLiteral("25");
+    f.txtFlat = QStringLiteral("0");
+    f.pubcurrency = QStringLiteral("£");
+    return f;
+}
+
+// A flat fee of 12 in place of the rate; stamp duty and levy as above.
+inline FeeSettings flatSchedule()
+{
+    FeeSettings f = defaultSchedule();
+    f.chkCommission = f.chkMin = f.chkMax = false;
+    f.chkFlat = true;
+    f.txtFlat = QStringLiteral("12");
+    return f;
+}
+
+template <typename Change> FeeSettings defaultScheduleWith(Change change)
+{
+    FeeSettings f = defaultSchedule();
+    change(f);
+    return f;
+}
+
+} // namespace tarnwick::test
+
+Q_DECLARE_METATYPE(tarnwick::FeeSettings)
+Q_DECLARE_METATYPE(tarnwick::TradeTexts)
+Q_DECLARE_METATYPE(tarnwick::CalcInputs)
+Q_DECLARE_METATYPE(tarnwick::CalcResults)
