@@ -103,11 +103,12 @@ public:
     void setChangedHandler(std::function<void()> handler);
 
 private:
+    class ChangeScope;
+
     FeeRowState &at(FeeRow r);
     void runRule(FeeRow r);
     void commissionRule(bool ticked);
     void flatRule(bool ticked);
-    void changed();
 
     std::array<FeeRowState, 6> m_rows;
     CurrencyCaptions m_captions;

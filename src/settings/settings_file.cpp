@@ -1,0 +1,220 @@
+#include "settings/settings_file.h"
+
+#include "calc/numbers.h"
+#include "util/paths.h"
+#include "util/platform.h"
+#include "util/text_file.h"
+
+#include <array>
+
+namespace tarnwick {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// The order of the fee rows in the file: the texts on lines 1 to 6 and the
+// switches on lines 7 to 12.
+constexpr std::array<FeeRow, 6> fileRows
+    = { FeeRow::Commission, FeeRow::Min, FeeRow::Max, FeeRow::Stamp, FeeRow::PTM, FeeRow::Flat };
+
+constexpr int fileLines = 16;
+
+const QString &pound()
+{
+    static const QString text = QStringLiteral("\u00A3");
+    return text;
+}
+
+} // namespace
+
+QString settingspath(const QString &root)
+{
+    return root + QStringLiteral("twConfig.txt");
+}
+
+QString defaultsettingstext()
+{
+    // Thirteen values, each but the last followed by CR LF, then nine CR LF
+    // after the currency: outputfile's own CR LF makes lines 14 to 16 and six
+    // more lines empty.
+    QString text = QStringLiteral("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+                                  "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n")
+        + pound();
+    for (int i = 0; i < 9; ++i)
+        text += crlf;
+    return text;
+}
+
+QString settingstext(const FeePanelModel &panel, const TradeTexts &trade)
+{
+    QString text;
+    // A line break inside an item would shift every later line of the file;
+    // the boxes never hold one, and this keeps the file whole regardless.
+    const auto line = [&text](const QString &item) { text += boxtext(item) + crlf; };
+    for (const FeeRow r : fileRows)
+        line(panel.row(r).text);
+    for (const FeeRow r : fileRows)
+        line(panel.row(r).ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    line(panel.pubcurrency);
+    line(trade.units);
+    line(trade.initial);
+    line(trade.selling);
+    for (int i = 0; i < 4; ++i)
+        text += crlf;
+    return text;
+}
+
+LoadResult loadfile(const QString &path, FeePanelModel &panel)
+{
+    const TextLines read = readtextlines(path, fileLines);
+    const QStringList &lines = read.lines;
+    LoadResult result;
+
+    // Line n (1-based) is there, or the read of it failed: the failure ends
+    // the load with everything before it applied.
+    const auto failedAt = [&](int n) {
+        if (n <= lines.size())
+            return false;
+        result.error = read.error.failed() ? read.error : fileerror(errnum::pastEnd);
+        return true;
+    };
+
+    int n = 1;
+    for (const FeeRow r : fileRows) {
+        if (failedAt(n))
+            return result;
+        QString text = lines[n - 1];
+        if (r == FeeRow::Max || r == FeeRow::Stamp)
+            text = numtext(valnum(text));
+        panel.setText(r, text);
+        ++n;
+    }
+    for (const FeeRow r : fileRows) {
+        if (failedAt(n))
+            return result;
+        // Each switch takes effect as soon as its line is read, so its rule
+        // (and the rules that sets off) sees the switches before it.
+        if (valnum(lines[n - 1]) != 0) {
+            panel.setTicked(r, true);
+            panel.enabletxt(r);
+        } else {
+            panel.setTicked(r, false);
+            panel.disabletxt(r);
+        }
+        ++n;
+    }
+    if (failedAt(n))
+        return result;
+    panel.pubcurrency = lines[n - 1] == pound() ? pound() : QStringLiteral("$");
+    if (failedAt(fileLines))
+        return result;
+    result.trade = TradeTexts { lines[13], lines[14], lines[15] };
+    return result;
+}
+
+std::int16_t initfile(const QString &root, MessageBoxes &boxes)
+{
+    if (outputfile(settingspath(root), defaultsettingstext(), boxes) != 0)
+        return 1;
+    boxes.show(QStringLiteral("Unable to save configs"), QStringLiteral("Error!"), BoxButtons::Ok);
+    return 0;
+}
+
+std::int16_t savefile(
+    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+{
+    if (outputfile(settingspath(root), settingstext(panel, trade), boxes) != 0) {
+        boxes.show(QStringLiteral("Settings Saved"), QStringLiteral("Success"), BoxButtons::Ok);
+        return 1;
+    }
+    boxes.show(
+        QStringLiteral("Error Saving Config File"), QStringLiteral("Error!"), BoxButtons::Ok);
+    return 0;
+}
+
+InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
+{
+    const QString path = settingspath(root);
+    InitResult result;
+    try {
+        Tab tab = Tab::Calculate;
+        if (fileexist(path) == 0) {
+            // Whether the defaults could be written is not looked at: the
+            // load that follows reports a file that is still missing.
+            initfile(root, boxes);
+            tab = Tab::Variables;
+        }
+        LoadResult loaded = loadfile(path, panel);
+        if (loaded.error.failed()) {
+            result.error = loaded.error;
+        } else {
+            result.trade = std::move(loaded.trade);
+            result.tab = tab;
+            panel.setcurrency();
+            result.captionsApplied = true;
+        }
+    } catch (const FileException &e) {
+        result.error = e.error();
+    }
+    if (result.error.failed())
+        showerror(boxes, result.error, path, QString(), QString(), QString());
+    return result;
+}
+
+QString statussaved()
+{
+    return QStringLiteral("Variables saved to the config file");
+}
+
+QString statussavedlastaction()
+{
+    return QStringLiteral("Last Action: Variables saved to the config file");
+}
+
+QString statusrestored()
+{
+    return QStringLiteral("Variables restored from config file");
+}
+
+QString statusreset()
+{
+    return QStringLiteral("Last Action: Config file reset");
+}
+
+SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
+{
+    SettingsCommandResult result;
+    initfile(root, boxes);
+    result.init = ctlinit(root, panel, boxes);
+    result.statusBot = statusreset();
+    return result;
+}
+
+SettingsCommandResult restoresettings(
+    const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
+{
+    SettingsCommandResult result;
+    result.init = ctlinit(root, panel, boxes);
+    result.statusBot = statusrestored();
+    return result;
+}
+
+SettingsCommandResult savesettings(
+    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+{
+    SettingsCommandResult result = savedefault(root, panel, trade, boxes);
+    result.statusTop = statussavedlastaction();
+    return result;
+}
+
+SettingsCommandResult savedefault(
+    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+{
+    SettingsCommandResult result;
+    if (savefile(root, panel, trade, boxes) != 0)
+        result.statusBot = statussaved();
+    return result;
+}
+
+} // namespace tarnwick
