@@ -77,18 +77,25 @@ std::optional<CalcResults> calcvals(const CalcInputs &in)
     r.netprofit = r.recovered - r.amountrisked;
 
     // Lower re-purchase price: one candidate for each commission band of the
-    // buy-back, tried in this order; a later one that fits its band wins.
+    // buy-back, tried in the order at the maximum, at the minimum, at the
+    // rate; a later one that fits its band wins over an earlier one. Each is
+    // worked out on its own, so they are looked at from the last, and the
+    // first that fits is the one taken.
     double repurchase = 0;
-    const double withStamp = in.numunits + ((in.stamp / 100) * in.numunits);
-    const double atMaximum = (r.recovered - in.maximum) / withStamp;
-    if (in.numunits * atMaximum >= r.highband)
-        repurchase = atMaximum;
-    const double atMinimum = (r.recovered - in.minimum) / withStamp;
-    if (in.numunits * atMinimum < r.lowband)
-        repurchase = atMinimum;
     const double atRate = (100 * r.recovered) / (in.numunits * ((100 + in.stamp) + in.commission));
-    if (in.numunits * atRate < r.highband && in.numunits * atRate >= r.lowband)
+    if (in.numunits * atRate < r.highband && in.numunits * atRate >= r.lowband) {
         repurchase = atRate;
+    } else {
+        const double withStamp = in.numunits + ((in.stamp / 100) * in.numunits);
+        const double atMinimum = (r.recovered - in.minimum) / withStamp;
+        if (in.numunits * atMinimum < r.lowband) {
+            repurchase = atMinimum;
+        } else {
+            const double atMaximum = (r.recovered - in.maximum) / withStamp;
+            if (in.numunits * atMaximum >= r.highband)
+                repurchase = atMaximum;
+        }
+    }
     if (in.numunits * repurchase > 10000)
         repurchase = repurchase - ((100 * levy) / (in.numunits * (100 + in.stamp)));
     const auto repurchaseRounded = toThreeDecimals(repurchase);

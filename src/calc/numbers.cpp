@@ -128,6 +128,11 @@ double valnum(QStringView text)
     // range.
     long long scale = 0;
     bool seenPoint = false;
+    // The significant digits as a whole number while they are few enough to
+    // be exact, and the count of digits after the point.
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    long long decimals = 0;
     for (;; c = in.peek()) {
         if (isDigit(c)) {
             anyDigit = true;
@@ -137,6 +142,10 @@ double valnum(QStringView text)
                 ++scale;
             else if (seenPoint && !nonZero)
                 --scale;
+            if (nonZero && ++significant <= 19)
+                mantissa = mantissa * 10 + (c - u'0');
+            if (seenPoint)
+                ++decimals;
             kept.push(static_cast<char>(c));
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
@@ -177,6 +186,19 @@ double valnum(QStringView text)
         } else {
             in.seek(mark);
         }
+    }
+
+    // Up to 15 significant digits and a power of ten up to 22 are both
+    // exact in a double, so one multiplication or division gives the
+    // correctly rounded value, the same as the full conversion below.
+    static constexpr std::array<double, 23> powersOfTen { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    const long long power = exponent - decimals;
+    if (significant <= 15 && power >= -22 && power <= 22) {
+        const auto m = static_cast<double>(mantissa);
+        const double value = power < 0 ? m / powersOfTen[static_cast<std::size_t>(-power)]
+                                       : m * powersOfTen[static_cast<std::size_t>(power)];
+        return negative ? -value : value;
     }
 
     double value = 0;

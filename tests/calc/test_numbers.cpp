@@ -60,6 +60,14 @@ void TestNumbers::valnumReadsTheLeadingNumber_data()
     QTest::newRow("ampersand alone") << QStringLiteral("&") << 0.0;
     QTest::newRow("ampersand other") << QStringLiteral("&X1") << 0.0;
     QTest::newRow("non-ASCII digit") << QStringLiteral("\u0661") << 0.0;
+    // Short numbers are read by a quicker path than long ones; both give
+    // the nearest double.
+    QTest::newRow("15 digits") << QStringLiteral("123456789012.345") << 123456789012.345;
+    QTest::newRow("17 digits, halfway") << QStringLiteral("9007199254740993") << 9007199254740992.0;
+    QTest::newRow("1e22") << QStringLiteral("1e22") << 1e22;
+    QTest::newRow("1e23") << QStringLiteral("1e23") << 1e23;
+    QTest::newRow("0.1 with 30 zeros")
+        << QStringLiteral("0.1000000000000000000000000000000") << 0.1;
     QTest::newRow("tiny underflows to zero") << QStringLiteral("1e-999") << 0.0;
     QTest::newRow("many digits") << QStringLiteral(
         "000000000000000000000000000000000000000000000000000000000000000000"
