@@ -22,7 +22,7 @@ QString SystemClock::now()
             timeFormat = QStringLiteral("HH:mm:ss");
     }
     return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-           + locale.toString(now.time(), timeFormat);
+        + locale.toString(now.time(), timeFormat);
 }
 
 QString SystemFolders::applicationFolder()

@@ -278,13 +278,17 @@ int writeinplace(const QByteArray &native, const QByteArray &data)
     if (created) {
         fd.reset();
         ::unlink(native.constData());
-    } else if (fd.valid() && regular) {
-        const std::optional<testing::WriteFault> fault = testing::injectedFault;
-        testing::injectedFault.reset();
-        writeall(fd.get(), earlier, 0, true);
-        testing::injectedFault = fault;
-        if (::ftruncate(fd.get(), earlier.size()) == 0)
-            ::fsync(fd.get());
+    } else if (regular) {
+        if (!fd.valid()) // the close failed: open again to put the text back
+            fd = Fd(::open(native.constData(), O_WRONLY | O_CLOEXEC));
+        if (fd.valid()) {
+            const std::optional<testing::WriteFault> fault = testing::injectedFault;
+            testing::injectedFault.reset();
+            (void)writeall(fd.get(), earlier, 0, true);
+            testing::injectedFault = fault;
+            if (::ftruncate(fd.get(), earlier.size()) == 0)
+                (void)::fsync(fd.get());
+        }
     }
     return err;
 }
@@ -326,13 +330,12 @@ int writereplace(const QByteArray &native, const QByteArray &data, bool &noTempo
     }
 
     const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentumask());
-    int err = 0;
-    if (::fchmod(fd.get(), mode) != 0)
-        err = errno;
-    if (!err && exists)
-        (void)::fchown(fd.get(), target.st_uid, target.st_gid); // kept where allowed
-    if (!err)
-        err = writeall(fd.get(), data, 0, false);
+    // Mode and owner are kept where the file system allows; one without
+    // them (a FAT stick) still takes the text.
+    (void)::fchmod(fd.get(), mode);
+    if (exists)
+        (void)::fchown(fd.get(), target.st_uid, target.st_gid);
+    int err = writeall(fd.get(), data, 0, false);
     if (!err)
         err = syncfile(fd.get());
     if (!err)
@@ -373,8 +376,11 @@ FileError appendtextfile(const QString &path, const QString &text)
 {
     if (badname(path))
         return fileerror(errnum::badFileName);
-    const QByteArray native = QFile::encodeName(path);
+    QByteArray native = QFile::encodeName(path);
     const QByteArray data = tocp1252(text) + "\r\n";
+    // A link to a missing file creates that file, as a plain open would.
+    if (const int err = resolvelinks(native))
+        return errnoerror(err, path);
 
     bool created = false;
     Fd fd(::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
@@ -384,7 +390,7 @@ FileError appendtextfile(const QString &path, const QString &text)
         created = fd.valid();
     }
     if (!fd.valid())
-        return errnoerror(errno, path);
+        return errnoerror(errno, QFile::decodeName(native));
 
     struct stat st;
     if (::fstat(fd.get(), &st) != 0)
@@ -408,7 +414,7 @@ FileError appendtextfile(const QString &path, const QString &text)
         if (::ftruncate(fd.get(), st.st_size) == 0)
             ::fsync(fd.get());
     } else if (regular) {
-        ::truncate(native.constData(), st.st_size);
+        (void)::truncate(native.constData(), st.st_size);
     }
     return errnoerror(err, path);
 }

@@ -14,13 +14,13 @@ private Q_SLOTS:
     void fakeRecordsBoxesAndAnswersFromQueue()
     {
         test::FakePlatform fake;
-        fake.answers = {answer::no};
+        fake.answers = { answer::no };
         MessageBoxes &boxes = fake;
         QCOMPARE(boxes.show(QStringLiteral("Overwrite?"), QStringLiteral("Append?"),
-                            BoxButtons::YesNoCancel),
-                 answer::no);
+                     BoxButtons::YesNoCancel),
+            answer::no);
         QCOMPARE(boxes.show(QStringLiteral("Done"), QStringLiteral("Success!"), BoxButtons::Ok),
-                 answer::ok);
+            answer::ok);
         QCOMPARE(fake.boxes.size(), 2);
         QCOMPARE(fake.boxes[0].title, QStringLiteral("Append?"));
         QCOMPARE(fake.boxes[1].text, QStringLiteral("Done"));
@@ -30,10 +30,10 @@ private Q_SLOTS:
     {
         SystemClock clock;
         const QString now = clock.now();
-        QVERIFY2(!now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')),
-                 qPrintable(now));
+        QVERIFY2(
+            !now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')), qPrintable(now));
         QVERIFY2(now.contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))),
-                 qPrintable(now));
+            qPrintable(now));
     }
 };
 
