@@ -1,0 +1,741 @@
+#include "fake_platform.h"
+#include "util/file_error.h"
+#include "util/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tarnwick;
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+bool writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+int openFdCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Every entry of a folder, hidden ones included: a leftover temporary file
+// shows here.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+}
+
+// The immutable attribute (chattr +i): with it even root cannot change the
+// file, or add and remove entries of a folder. Gives 0 or the errno.
+int setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        err = errno;
+    } else {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            err = errno;
+    }
+    ::close(fd);
+    return err;
+}
+
+// Makes a file or folder immutable for its scope, and undoes it however the
+// test ends, so the temporary folder can be removed.
+class ImmutableGuard
+{
+public:
+    explicit ImmutableGuard(QString path)
+        : m_path(std::move(path))
+    {
+        m_error = setImmutable(m_path, true);
+    }
+    ~ImmutableGuard()
+    {
+        if (m_error == 0)
+            setImmutable(m_path, false);
+    }
+    ImmutableGuard(const ImmutableGuard &) = delete;
+    ImmutableGuard &operator=(const ImmutableGuard &) = delete;
+    bool ok() const { return m_error == 0; }
+    QByteArray why() const
+    {
+        return QByteArray("cannot set the immutable attribute here: ")
+            + QByteArray(::strerror(m_error));
+    }
+
+private:
+    QString m_path;
+    int m_error = 0;
+};
+
+// A small tmpfs mounted for its scope: a device that really fills up.
+class TmpfsMount
+{
+public:
+    TmpfsMount(const QString &folder, const char *size)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = QByteArray("size=") + size;
+        if (::mount("tmpfs", native(folder).constData(), "tmpfs", 0, options.constData()) == 0)
+            m_mounted = true;
+        else
+            m_error = errno;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount2(native(m_folder).constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount &) = delete;
+    TmpfsMount &operator=(const TmpfsMount &) = delete;
+    bool ok() const { return m_mounted; }
+    QByteArray why() const
+    {
+        return QByteArray("cannot mount a tmpfs here: ") + QByteArray(::strerror(m_error));
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+class FaultGuard
+{
+public:
+    explicit FaultGuard(testing::WriteFault fault) { testing::injectwritefault(fault); }
+    ~FaultGuard() { testing::injectwritefault(std::nullopt); }
+    FaultGuard(const FaultGuard &) = delete;
+    FaultGuard &operator=(const FaultGuard &) = delete;
+};
+
+// Fills the device that holds folder, then frees about `leave` bytes.
+bool fillDevice(const QString &folder, qint64 leave)
+{
+    const QString filler = folder + QStringLiteral("/filler");
+    const int fd = ::open(native(filler).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'f');
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), block.size());
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    const bool full = errno == ENOSPC;
+    const bool cut = ::ftruncate(fd, std::max<qint64>(0, total - leave)) == 0;
+    ::close(fd);
+    return full && cut;
+}
+
+QByteArray earlierContent()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 200; ++i)
+        bytes += "Earlier line " + QByteArray::number(i) + " \xa3 kept\r\n";
+    return bytes;
+}
+
+QString bigText(int chars)
+{
+    QString text;
+    text.reserve(chars);
+    while (text.size() < chars)
+        text += QStringLiteral("New result line \u00a3 1234.56\r\n");
+    text.truncate(chars);
+    return text;
+}
+
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString at(const QString &name) const { return m_dir->filePath(name); }
+
+private Q_SLOTS:
+    void init()
+    {
+        testing::injectwritefault(std::nullopt);
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void windows1252_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII and CR LF")
+            << QStringLiteral("Net profit\r\n") << QByteArray("Net profit\r\n");
+        QTest::newRow("pound sign is 0xA3") << QStringLiteral("\u00a3") << QByteArray("\xa3");
+        QTest::newRow("euro sign is 0x80") << QStringLiteral("\u20ac") << QByteArray("\x80");
+        QTest::newRow("Latin-1 letters")
+            << QStringLiteral("\u00e9\u00ff") << QByteArray("\xe9\xff");
+        QTest::newRow("code page letters above 0x80")
+            << QStringLiteral("\u0160\u017e\u0178\u2122") << QByteArray("\x8a\x9e\x9f\x99");
+        QTest::newRow("unassigned byte keeps its control character") << QStringLiteral(
+            "\u0081\u008d\u008f\u0090\u009d") << QByteArray("\x81\x8d\x8f\x90\x9d");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")
+                             << QByteArray("a\0b", 3);
+    }
+
+    void windows1252()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(tocp1252(text), bytes);
+        QCOMPARE(fromcp1252(bytes), text);
+    }
+
+    void charactersTheCodePageCannotHoldBecomeOneQuestionMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("outside Latin-1") << QStringLiteral("x\u0100\u4e2dy") << QByteArray("x??y");
+        QTest::newRow("control character 0x80") << QStringLiteral("\u0080") << QByteArray("?");
+        QTest::newRow("outside the basic plane") << QString::fromUtf8("a\xf0\x9f\x98\x80"
+                                                                      "b")
+                                                 << QByteArray("a?b");
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD800)) + QStringLiteral("b") << QByteArray("?b");
+    }
+
+    void charactersTheCodePageCannotHoldBecomeOneQuestionMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(tocp1252(text), bytes);
+    }
+
+    void everyByteReadsBackAndWritesOutUnchanged()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(tocp1252(fromcp1252(all)), all);
+    }
+
+    void outputfileWritesTextAndCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("earlier"); // null: no file before
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty text gives CR LF") << QByteArray() << QString() << QByteArray("\r\n");
+        QTest::newRow("pound sign gives 0xA3")
+            << QByteArray() << QStringLiteral("\u00a3") << QByteArray("\xa3\r\n");
+        QTest::newRow("line breaks inside are written as they stand")
+            << QByteArray() << QStringLiteral("a\r\nb\nc") << QByteArray("a\r\nb\nc\r\n");
+        QTest::newRow("replaces a longer file")
+            << earlierContent() << QStringLiteral("short") << QByteArray("short\r\n");
+        QTest::newRow("replaces a shorter file")
+            << QByteArray("x") << QStringLiteral("longer text") << QByteArray("longer text\r\n");
+        QTest::newRow("replaces an empty file")
+            << QByteArray("") << QStringLiteral("A") << QByteArray("A\r\n");
+    }
+
+    void outputfileWritesTextAndCrLf()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const QString path = at(QStringLiteral("Statistics.txt"));
+        if (!earlier.isNull())
+            QVERIFY(writeRaw(path, earlier));
+        test::FakePlatform fake;
+        QCOMPARE(int(outputfile(path, text, fake)), 1);
+        QCOMPARE(readAll(path), bytes);
+        QVERIFY(fake.boxes.isEmpty());
+        QCOMPARE(entries(m_dir->path()), QStringList { QStringLiteral("Statistics.txt") });
+    }
+
+    void appendfileAddsTextAndCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("earlier"); // null: no file before
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing file is created") << QByteArray() << QByteArray("A\r\nB\r\n");
+        QTest::newRow("after the present content")
+            << QByteArray("old\r\n") << QByteArray("old\r\nA\r\nB\r\n");
+        QTest::newRow("after a last line without line end")
+            << QByteArray("old") << QByteArray("oldA\r\nB\r\n");
+    }
+
+    void appendfileAddsTextAndCrLf()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, bytes);
+        const QString path = at(QStringLiteral("Statistics.txt"));
+        if (!earlier.isNull())
+            QVERIFY(writeRaw(path, earlier));
+        test::FakePlatform fake;
+        QCOMPARE(int(appendfile(path, QStringLiteral("A"), fake)), 1);
+        QCOMPARE(int(appendfile(path, QStringLiteral("B"), fake)), 1);
+        QCOMPARE(readAll(path), bytes);
+        QVERIFY(fake.boxes.isEmpty());
+    }
+
+    void replacingKeepsThePermissionBits()
+    {
+        const QString path = at(QStringLiteral("twConfig.txt"));
+        QVERIFY(writeRaw(path, "old\r\n"));
+        QCOMPARE(::chmod(native(path).constData(), 0640), 0);
+        QVERIFY(!writetextfile(path, QStringLiteral("new")).failed());
+        QCOMPARE(modeOf(path), mode_t(0640));
+
+        // A new file gets the usual bits, less the process's mask.
+        const mode_t saved = ::umask(027);
+        const FileError error = writetextfile(at(QStringLiteral("new.txt")), QStringLiteral("x"));
+        ::umask(saved);
+        QVERIFY(!error.failed());
+        QCOMPARE(modeOf(at(QStringLiteral("new.txt"))), mode_t(0640));
+    }
+
+    void writersFollowALinkToItsFile()
+    {
+        const QString target = at(QStringLiteral("real.txt"));
+        const QString link = at(QStringLiteral("link.txt"));
+        QVERIFY(writeRaw(target, "old\r\n"));
+        QVERIFY(QFile::link(QStringLiteral("real.txt"), link)); // relative link
+        QVERIFY(!writetextfile(link, QStringLiteral("new")).failed());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(target), QByteArray("new\r\n"));
+        QVERIFY(!appendtextfile(link, QStringLiteral("more")).failed());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(target), QByteArray("new\r\nmore\r\n"));
+    }
+
+    void writersCreateTheFileALinkPointsTo_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("replace") << false;
+        QTest::newRow("append") << true;
+    }
+
+    void writersCreateTheFileALinkPointsTo()
+    {
+        QFETCH(bool, append);
+        const QString link = at(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(at(QStringLiteral("made.txt")), link));
+        const FileError error = append ? appendtextfile(link, QStringLiteral("x"))
+                                       : writetextfile(link, QStringLiteral("x"));
+        QVERIFY(!error.failed());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(at(QStringLiteral("made.txt"))), QByteArray("x\r\n"));
+    }
+
+    // Failures the file system gives at once: one box with the number's
+    // message, 0, nothing left open and nothing left behind.
+    void failuresAreReported_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<QString>("name"); // under the test folder; "" for the empty path
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text"); // %1 is the full path
+
+        const QString save = QStringLiteral("File Save Error!");
+        QTest::newRow("replace into a missing folder: 76")
+            << false << QStringLiteral("nofolder/out.txt") << save
+            << QStringLiteral("Error, %1\r\n path is read-only or not accessable");
+        QTest::newRow("append into a missing folder: 76")
+            << true << QStringLiteral("nofolder/out.txt") << save
+            << QStringLiteral("Error, %1\r\n path is read-only or not accessable");
+        QTest::newRow("replace through a file used as a folder: 76")
+            << false << QStringLiteral("plain.txt/out.txt") << save
+            << QStringLiteral("Error, %1\r\n path is read-only or not accessable");
+        QTest::newRow("replace a folder: 75")
+            << false << QStringLiteral("folder") << save
+            << QStringLiteral("Error, %1\r\n file is read only or not accessable");
+        QTest::newRow("append to a folder: 75")
+            << true << QStringLiteral("folder") << save
+            << QStringLiteral("Error, %1\r\n file is read only or not accessable");
+        QTest::newRow("replace a path ending in a separator: 75")
+            << false << QStringLiteral("folder/") << save
+            << QStringLiteral("Error, %1\r\n file is read only or not accessable");
+        QTest::newRow("replace a name too long: 52 shows the empty alt")
+            << false << QString(300, QLatin1Char('n')) << save
+            << QStringLiteral("Error, \r\n Bad/invalid file name");
+        QTest::newRow("append a name too long: 52 shows the path")
+            << true << QString(300, QLatin1Char('n')) << save
+            << QStringLiteral("Error, %1\r\n Bad/invalid file name");
+        QTest::newRow("replace the empty path: 52")
+            << false << QString() << save << QStringLiteral("Error, \r\n Bad/invalid file name");
+        QTest::newRow("append to the empty path: 52")
+            << true << QString() << save << QStringLiteral("Error, \r\n Bad/invalid file name");
+    }
+
+    void failuresAreReported()
+    {
+        QFETCH(bool, append);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        QVERIFY(writeRaw(at(QStringLiteral("plain.txt")), "plain\r\n"));
+        const QString path = name.isEmpty() ? QString() : at(name);
+        const QStringList before = entries(m_dir->path());
+        const int fds = openFdCount();
+
+        test::FakePlatform fake;
+        const int result = append ? appendfile(path, QStringLiteral("text"), fake)
+                                  : outputfile(path, QStringLiteral("text"), fake);
+        QCOMPARE(result, 0);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, title);
+        QCOMPARE(fake.boxes[0].text, text.contains(QLatin1String("%1")) ? text.arg(path) : text);
+        QCOMPARE(fake.boxes[0].buttons, BoxButtons::Ok);
+        QCOMPARE(openFdCount(), fds);
+        QCOMPARE(entries(m_dir->path()), before);
+        QVERIFY(entries(at(QStringLiteral("folder"))).isEmpty());
+        QCOMPARE(readAll(at(QStringLiteral("plain.txt"))), QByteArray("plain\r\n"));
+    }
+
+    void readOnlyFileGives75AndStaysAsItWas_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("replace") << false;
+        QTest::newRow("append") << true;
+    }
+
+    void readOnlyFileGives75AndStaysAsItWas()
+    {
+        QFETCH(bool, append);
+        const QString path = at(QStringLiteral("twConfig.txt"));
+        QVERIFY(writeRaw(path, earlierContent()));
+        ImmutableGuard immutable(path);
+        if (!immutable.ok())
+            QSKIP(immutable.why().constData());
+        const int fds = openFdCount();
+
+        test::FakePlatform fake;
+        const int result = append ? appendfile(path, QStringLiteral("text"), fake)
+                                  : outputfile(path, QStringLiteral("text"), fake);
+        QCOMPARE(result, 0);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("File Save Error!"));
+        QCOMPARE(fake.boxes[0].text,
+            QStringLiteral("Error, ") + path
+                + QStringLiteral("\r\n file is read only or not accessable"));
+        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(openFdCount(), fds);
+        QCOMPARE(entries(m_dir->path()), QStringList { QStringLiteral("twConfig.txt") });
+    }
+
+    // A file beside the program in a folder that takes no new file: it is
+    // written in place.
+    void writeProtectedFolderIsWrittenInPlace()
+    {
+        const QString folder = at(QStringLiteral("program"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/twConfig.txt");
+        QVERIFY(writeRaw(path, earlierContent()));
+        QCOMPARE(::chmod(native(path).constData(), 0604), 0);
+        ImmutableGuard immutable(folder);
+        if (!immutable.ok())
+            QSKIP(immutable.why().constData());
+
+        QVERIFY(!writetextfile(path, QStringLiteral("new \u00a3")).failed());
+        QCOMPARE(readAll(path), QByteArray("new \xa3\r\n"));
+        QCOMPARE(modeOf(path), mode_t(0604));
+        QVERIFY(!writetextfile(path, bigText(20000)).failed());
+        QCOMPARE(readAll(path), tocp1252(bigText(20000)) + "\r\n");
+        QVERIFY(!appendtextfile(path, QStringLiteral("more")).failed());
+        QCOMPARE(readAll(path), tocp1252(bigText(20000)) + "\r\nmore\r\n");
+        QCOMPARE(entries(folder), QStringList { QStringLiteral("twConfig.txt") });
+
+        // A new file cannot be made there at all.
+        test::FakePlatform fake;
+        const QString fresh = folder + QStringLiteral("/new.txt");
+        QCOMPARE(int(outputfile(fresh, QStringLiteral("x"), fake)), 0);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].text,
+            QStringLiteral("Error, ") + fresh
+                + QStringLiteral("\r\n file is read only or not accessable"));
+        QCOMPARE(entries(folder), QStringList { QStringLiteral("twConfig.txt") });
+    }
+
+    // A write that fails midway (a device that breaks or fills up) leaves the
+    // earlier file byte for byte as it was, and no temporary file.
+    void failedWriteLeavesTheEarlierFile_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<bool>("inPlace"); // the folder takes no new file
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<int>("textChars");
+        QTest::addColumn<qint64>("afterBytes");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("text");
+
+        const QString ioError = QStringLiteral("Error: 57\r\nDevice I/O error");
+        const QString diskFull = QStringLiteral("Error: 61\r\nDisk full");
+        QTest::newRow("replace, I/O error midway")
+            << false << false << true << 20000 << qint64(4096) << EIO << ioError;
+        QTest::newRow("replace, disk full at once")
+            << false << false << true << 100 << qint64(0) << ENOSPC << diskFull;
+        QTest::newRow("replace a new file, disk full midway")
+            << false << false << false << 20000 << qint64(4096) << ENOSPC << diskFull;
+        QTest::newRow("replace in place, I/O error within the earlier length")
+            << false << true << true << 20000 << qint64(1000) << EIO << ioError;
+        QTest::newRow("replace in place, disk full past the earlier length")
+            << false << true << true << 20000 << qint64(12000) << ENOSPC << diskFull;
+        QTest::newRow("replace in place, shorter text, I/O error")
+            << false << true << true << 100 << qint64(50) << EIO << ioError;
+        QTest::newRow("append, disk full midway")
+            << true << false << true << 20000 << qint64(4096) << ENOSPC << diskFull;
+        QTest::newRow("append, I/O error at once")
+            << true << false << true << 100 << qint64(0) << EIO << ioError;
+        QTest::newRow("append to a new file, disk full midway")
+            << true << false << false << 20000 << qint64(4096) << ENOSPC << diskFull;
+    }
+
+    void failedWriteLeavesTheEarlierFile()
+    {
+        QFETCH(bool, append);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, existed);
+        QFETCH(int, textChars);
+        QFETCH(qint64, afterBytes);
+        QFETCH(int, systemError);
+        QFETCH(QString, text);
+
+        const QString folder = at(QStringLiteral("results"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/Statistics.txt");
+        if (existed)
+            QVERIFY(writeRaw(path, earlierContent()));
+        const QStringList before = entries(folder);
+        std::optional<ImmutableGuard> immutable;
+        if (inPlace) {
+            immutable.emplace(folder);
+            if (!immutable->ok())
+                QSKIP(immutable->why().constData());
+        }
+        const int fds = openFdCount();
+
+        test::FakePlatform fake;
+        int result = 0;
+        {
+            FaultGuard fault({ afterBytes, systemError });
+            result = append ? appendfile(path, bigText(textChars), fake)
+                            : outputfile(path, bigText(textChars), fake);
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("Error!"));
+        QCOMPARE(fake.boxes[0].text, text);
+        QCOMPARE(openFdCount(), fds);
+        QCOMPARE(entries(folder), before);
+        if (existed)
+            QCOMPARE(readAll(path), earlierContent());
+    }
+
+    // The same on a device that really fills up: a 64 KiB tmpfs.
+    void fullDeviceLeavesTheEarlierFile()
+    {
+        const QString folder = at(QStringLiteral("stick"));
+        TmpfsMount mount(folder, "64k");
+        if (!mount.ok())
+            QSKIP(mount.why().constData());
+        const QString path = folder + QStringLiteral("/Statistics.txt");
+        const QString fresh = folder + QStringLiteral("/new.txt");
+        QVERIFY(!writetextfile(path, fromcp1252(earlierContent().chopped(2))).failed());
+        QCOMPARE(readAll(path), earlierContent());
+        QVERIFY(fillDevice(folder, 8192));
+        const QStringList before = entries(folder);
+        const QString big = bigText(40000);
+        const QString diskFull = QStringLiteral("Error: 61\r\nDisk full");
+        const int fds = openFdCount();
+
+        test::FakePlatform fake;
+        QCOMPARE(int(outputfile(path, big, fake)), 0);
+        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(int(appendfile(path, big, fake)), 0);
+        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(int(appendfile(fresh, big, fake)), 0);
+        QCOMPARE(int(outputfile(fresh, big, fake)), 0);
+        QCOMPARE(entries(folder), before);
+        QCOMPARE(fake.boxes.size(), 4);
+        for (const test::FakePlatform::Box &box : std::as_const(fake.boxes)) {
+            QCOMPARE(box.title, QStringLiteral("Error!"));
+            QCOMPARE(box.text, diskFull);
+        }
+        QCOMPARE(openFdCount(), fds);
+
+        // In place (the folder takes no new file): the earlier blocks are
+        // written back.
+        ImmutableGuard immutable(folder);
+        if (!immutable.ok())
+            QSKIP(immutable.why().constData());
+        QCOMPARE(writetextfile(path, big).number, 61);
+        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(entries(folder), before);
+        QCOMPARE(openFdCount(), fds);
+        // A text that fits in the space there is still goes in.
+        QVERIFY(!writetextfile(path, QStringLiteral("fits")).failed());
+        QCOMPARE(readAll(path), QByteArray("fits\r\n"));
+    }
+
+    void readtextlinesSplitsAtEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("error");
+
+        const QString a = QStringLiteral("a");
+        const QString b = QStringLiteral("b");
+        const QString c = QStringLiteral("c");
+        const QString e;
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc\r\n") << 3 << QStringList { a, b, c }
+                               << 0;
+        QTest::newRow("lone LF") << QByteArray("a\nb\nc\n") << 3 << QStringList { a, b, c } << 0;
+        QTest::newRow("lone CR") << QByteArray("a\rb\rc\r") << 3 << QStringList { a, b, c } << 0;
+        QTest::newRow("mixed, and empty lines")
+            << QByteArray("a\r\n\n\r\rb") << 5 << QStringList { a, e, e, e, b } << 0;
+        QTest::newRow("last line without line end")
+            << QByteArray("a\r\nb") << 2 << QStringList { a, b } << 0;
+        QTest::newRow("stops after maxLines")
+            << QByteArray("a\r\nb\r\nc\r\n") << 2 << QStringList { a, b } << 0;
+        QTest::newRow("fewer lines: input past end")
+            << QByteArray("a\r\nb\r\n") << 3 << QStringList { a, b } << 62;
+        QTest::newRow("empty file: input past end") << QByteArray("") << 1 << QStringList {} << 62;
+        QTest::newRow("no lines asked") << QByteArray("a\r\n") << 0 << QStringList {} << 0;
+        QTest::newRow("Windows-1252 text")
+            << QByteArray("\xa3\r\n\x80 5\r\n") << 2
+            << QStringList { QStringLiteral("\u00a3"), QStringLiteral("\u20ac 5") } << 0;
+        QTest::newRow("CR LF split across reads")
+            << QByteArray(16383, 'a') + "\r\nb\r\n"
+            << 3 << QStringList { QString(16383, QLatin1Char('a')), b } << 62;
+        QTest::newRow("lone CR at the end of a read")
+            << QByteArray(16383, 'a') + "\rb" << 2
+            << QStringList { QString(16383, QLatin1Char('a')), b } << 0;
+        QTest::newRow("CR LF at the end of a read")
+            << QByteArray(16382, 'a') + "\r\n\r\n"
+            << 3 << QStringList { QString(16382, QLatin1Char('a')), e } << 62;
+    }
+
+    void readtextlinesSplitsAtEveryLineEnd()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        QFETCH(int, error);
+        const QString path = at(QStringLiteral("twConfig.txt"));
+        QVERIFY(writeRaw(path, content));
+        const int fds = openFdCount();
+        const TextLines read = readtextlines(path, maxLines);
+        QCOMPARE(read.lines, lines);
+        QCOMPARE(read.error.number, error);
+        if (error)
+            QCOMPARE(read.error.description, errordescription(error));
+        QCOMPARE(openFdCount(), fds);
+    }
+
+    void readtextlinesFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing file: 53") << QStringLiteral("missing.txt") << 53;
+        QTest::newRow("missing folder: 76") << QStringLiteral("no/twConfig.txt") << 76;
+        QTest::newRow("a folder: 75") << QStringLiteral("folder") << 75;
+        QTest::newRow("empty path: 52") << QString() << 52;
+    }
+
+    void readtextlinesFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        const int fds = openFdCount();
+        const TextLines read = readtextlines(name.isEmpty() ? QString() : at(name), 16);
+        QVERIFY(read.lines.isEmpty());
+        QCOMPARE(read.error.number, error);
+        QCOMPARE(openFdCount(), fds);
+    }
+
+    // A pipe whose writer holds it open after three lines: reading two must
+    // not wait for more.
+    void readtextlinesReadsNoMoreThanItNeeds()
+    {
+        const QString path = at(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(native(path).constData(), 0600), 0);
+        std::promise<void> release;
+        std::thread writer([&path, done = release.get_future()]() mutable {
+            const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
+            const QByteArray lines("one\r\ntwo\r\nthree");
+            if (fd >= 0 && ::write(fd, lines.constData(), lines.size()) == lines.size())
+                done.wait_for(std::chrono::seconds(30));
+            if (fd >= 0)
+                ::close(fd);
+        });
+        auto reading = std::async(std::launch::async, [&path] { return readtextlines(path, 2); });
+        const bool finished
+            = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        release.set_value();
+        writer.join();
+        QVERIFY2(finished, "readtextlines waited for more of the file than it needs");
+        const TextLines read = reading.get();
+        QCOMPARE(read.lines, (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+        QVERIFY(!read.error.failed());
+    }
+
+    void readtextlinesTakesAHugeLine()
+    {
+        const QString path = at(QStringLiteral("huge.txt"));
+        QVERIFY(writeRaw(path, QByteArray(10 * 1024 * 1024, 'x') + "\r\nsecond\r\n"));
+        const TextLines read = readtextlines(path, 1);
+        QCOMPARE(read.lines.size(), 1);
+        QCOMPARE(read.lines[0].size(), 10 * 1024 * 1024);
+        QVERIFY(!read.error.failed());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "test_text_file.moc"
