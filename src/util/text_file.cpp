@@ -332,20 +332,25 @@ int writereplace(const QByteArray &native, const QByteArray &data, bool &noTempo
     const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentumask());
     // Mode and owner are kept where the file system allows; one without
     // them (a FAT stick) still takes the text.
-    (void)::fchmod(fd.get(), mode);
+    // The owner first: changing it clears the set-id bits.
     if (exists)
         (void)::fchown(fd.get(), target.st_uid, target.st_gid);
+    (void)::fchmod(fd.get(), mode);
     int err = writeall(fd.get(), data, 0, false);
     if (!err)
         err = syncfile(fd.get());
     if (!err)
         err = fd.close();
-    if (!err && ::rename(temp.constData(), native.constData()) != 0)
+    if (!err && ::rename(temp.constData(), native.constData()) != 0) {
         err = errno;
+        // The folder refuses the swap (a sticky folder, a target that is a
+        // mount point) although the file itself is writable.
+        noTemporary = err == EACCES || err == EPERM || err == EBUSY;
+    }
     if (err) {
         fd.reset();
         ::unlink(temp.constData());
-        return err;
+        return noTemporary ? 0 : err;
     }
     Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())

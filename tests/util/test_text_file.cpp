@@ -501,6 +501,29 @@ private Q_SLOTS:
         QCOMPARE(entries(folder), QStringList { QStringLiteral("twConfig.txt") });
     }
 
+    // A target the folder will not let go of (here a file mounted over it):
+    // the rename is refused, so the file is written where it stands.
+    void refusedSwapIsWrittenInPlace()
+    {
+        const QString source = at(QStringLiteral("source.txt"));
+        const QString path = at(QStringLiteral("mounted.txt"));
+        QVERIFY(writeRaw(source, "old\r\n"));
+        QVERIFY(writeRaw(path, ""));
+        if (::mount(native(source).constData(), native(path).constData(), nullptr, MS_BIND, nullptr)
+            != 0)
+            QSKIP((QByteArray("cannot bind-mount a file here: ") + ::strerror(errno)).constData());
+        struct Unmount
+        {
+            QByteArray path;
+            ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+        } unmount { native(path) };
+
+        QVERIFY(!writetextfile(path, QStringLiteral("new")).failed());
+        QCOMPARE(readAll(source), QByteArray("new\r\n"));
+        QCOMPARE(entries(m_dir->path()),
+            (QStringList { QStringLiteral("mounted.txt"), QStringLiteral("source.txt") }));
+    }
+
     // A write that fails midway (a device that breaks or fills up) leaves the
     // earlier file byte for byte as it was, and no temporary file.
     void failedWriteLeavesTheEarlierFile_data()
