@@ -1,22 +1,334 @@
 #include "cli/cli.h"
 
+#include "calc/engine.h"
+#include "calc/report.h"
+#include "calc/request.h"
+#include "calc/results_model.h"
+#include "cli/csv.h"
+#include "cli/options.h"
+#include "settings/fee_panel_model.h"
+#include "settings/settings_file.h"
+#include "util/file_error.h"
+#include "util/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
 namespace tarnwick::cli {
 
 namespace {
-const char usageText[] =
-    "Usage: tarnwick-calc [--settings FILE] [--file-form] UNITS PURCHASE SELLING\n"
-    "       tarnwick-calc [--settings FILE] --batch TRADES.csv\n";
+
+const char programName[] = "tarnwick-calc";
+
+// Texts of the core use CR LF; on a terminal and in a pipe every line ends
+// in "\n" alone.
+QByteArray terminallines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.toUtf8();
+}
+
+void write(std::FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+void message(std::FILE *err, const QString &text)
+{
+    write(err,
+        terminallines(QLatin1String(programName) + QLatin1String(": ") + text + QLatin1Char('\n')));
+}
+
+int usageerror(std::FILE *err, const QString &text)
+{
+    message(err, text);
+    std::fputc('\n', err);
+    std::fputs(helptext(), err);
+    return status::usage;
+}
+
+// TEMPORARY until the settings file offers it.
+LoadResult loaddefaults(FeePanelModel &)
+{
+    return LoadResult { fileerror(errnum::fileNotFound), std::nullopt };
+}
+
+QString systemerror(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+// Reads the fee schedule as the desktop program does at start-up: the file
+// into a fresh panel, or the default schedule when the program folder has
+// no file. Nothing is written. On failure the reporter's message goes to
+// err and false comes back.
+bool loadsettings(
+    const Options &options, const QString &programFolder, FeePanelModel &panel, std::FILE *err)
+{
+    const QString path
+        = options.settings ? *options.settings : settingspath(evalpath(programFolder));
+    FileError error;
+    try {
+        // A file named on the command line must be there: a mistyped name
+        // falling back to the default schedule would give wrong figures
+        // without a word. The program folder's file may be missing, as on a
+        // first start.
+        if (!options.settings && fileexist(path) == 0 && !QFileInfo::exists(path)) {
+            error = loaddefaults(panel).error;
+        } else {
+            error = loadfile(path, panel).error;
+        }
+    } catch (const FileException &e) {
+        error = e.error();
+    }
+    if (!error.failed())
+        return true;
+    const ErrorBox box = errorbox(error, path, QString(), QString(), QString());
+    write(err, terminallines(box.text + QLatin1Char('\n')));
+    return false;
+}
+
+int runsingle(const Options &options, const FeePanelModel &panel, Clock &clock, std::FILE *out)
+{
+    ResultsModel results(clock);
+    // The box takes a text as it may be typed or pasted into it.
+    results.request(panel.feeSettings(),
+        TradeTexts { boxtext(options.texts.at(0)), boxtext(options.texts.at(1)),
+            boxtext(options.texts.at(2)) });
+    const bool calculated = results.outcome() == ResultsModel::Outcome::Calculated;
+    QByteArray text
+        = terminallines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
+    // One line end closes the output: the file form has its own already.
+    if (!text.endsWith('\n'))
+        text += '\n';
+    write(out, text);
+    return calculated ? status::ok : status::tradeFailed;
+}
+
+// --- batch ---------------------------------------------------------------
+
+const char batchHeader[]
+    = "units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,commission,"
+      "commission_purchase,commission_sale,stamp_duty,recovered,margin_pct,net_profit,errors\n";
+
+constexpr int tradeFields = 3;
+
+bool isascii(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The field as text; false when its bytes are not UTF-8.
+bool decodefield(const std::string &bytes, QString &text)
+{
+    if (isascii(bytes)) {
+        text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } else {
+        // A field that begins with U+FEFF keeps it: only the file's own
+        // byte order mark is skipped.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        if (decoder.hasError())
+            return false;
+    }
+    // The box's own entry rule, which only a line break inside a quoted
+    // field can reach.
+    if (bytes.find_first_of("\r\n") != std::string::npos)
+        text = boxtext(text);
+    return true;
+}
+
+void appendfigure(std::string &row, const QString &figure, bool negative = false)
+{
+    row.push_back(',');
+    if (negative)
+        row.push_back('-');
+    for (const QChar c : figure) {
+        if (c.unicode() < 0x80) {
+            row.push_back(static_cast<char>(c.unicode()));
+        } else {
+            const QByteArray bytes = QString(c).toUtf8();
+            row.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        }
+    }
+}
+
+// "Error001" of "Error001: Must enter a positive number of units".
+void appenderrornumber(std::string &row, const QString &message)
+{
+    const qsizetype colon = message.indexOf(QLatin1Char(':'));
+    const QByteArray number = message.left(colon < 0 ? message.size() : colon).toUtf8();
+    row.append(number.constData(), static_cast<std::size_t>(number.size()));
+}
+
+bool isheader(const std::string &field)
+{
+    return QLatin1String(field.data(), static_cast<qsizetype>(field.size()))
+               .compare(QLatin1String("units"), Qt::CaseInsensitive)
+        == 0;
+}
+
+int runbatch(
+    const QString &name, const FeeSettings &fees, std::FILE *in, std::FILE *out, std::FILE *err)
+{
+    const bool fromStdin = name == QLatin1String("-");
+    const QString shownName = fromStdin ? QStringLiteral("standard input") : name;
+    std::FILE *source = in;
+    if (!fromStdin) {
+        source = std::fopen(QFile::encodeName(name).constData(), "rb");
+        if (!source) {
+            message(err, QStringLiteral("cannot read %1: %2").arg(name, systemerror(errno)));
+            return status::usage;
+        }
+    }
+
+    // Nothing has been written to out yet, so its buffer may still be set.
+    std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
+    std::fputs(batchHeader, out);
+
+    CsvReader reader(source, tradeFields);
+    CsvRecord record;
+    TradeTexts texts;
+    QString *const textOf[tradeFields] = { &texts.units, &texts.initial, &texts.selling };
+    std::string row;
+    bool first = true;
+    bool anyFailed = false;
+
+    const auto skipped = [&](const QString &why) {
+        message(err,
+            QStringLiteral("%1, line %2: %3; row skipped")
+                .arg(shownName)
+                .arg(record.line)
+                .arg(why));
+        anyFailed = true;
+    };
+
+    while (reader.next(record)) {
+        const bool header
+            = first && record.problem == CsvProblem::None && isheader(record.fields[0]);
+        first = false;
+        if (header)
+            continue;
+        if (record.problem != CsvProblem::None) {
+            skipped(QLatin1String(csvproblemtext(record.problem)));
+            continue;
+        }
+        if (record.fieldCount != tradeFields) {
+            skipped(QStringLiteral("expected %1 fields, found %2")
+                        .arg(tradeFields)
+                        .arg(record.fieldCount));
+            continue;
+        }
+        bool utf8 = true;
+        for (int i = 0; i < tradeFields && utf8; ++i)
+            utf8 = decodefield(record.fields[static_cast<std::size_t>(i)], *textOf[i]);
+        if (!utf8) {
+            skipped(QStringLiteral("not UTF-8 text"));
+            continue;
+        }
+
+        // The request as the results panel makes it, without building the
+        // two report texts or reading the clock.
+        row.clear();
+        for (int i = 0; i < tradeFields; ++i) {
+            if (i > 0)
+                row.push_back(',');
+            appendcsvfield(row, record.fields[static_cast<std::size_t>(i)]);
+        }
+        const TradeNumbers trade = readtrade(texts);
+        const CalcInputs inputs = findvals(fees, trade.numunits, trade.startprice, trade.endprice);
+        std::vector<ValidationError> errors = validate(inputs);
+        std::optional<ReportFigures> figures;
+        if (errors.empty()) {
+            const auto results = calcvals(inputs);
+            figures = results ? reportfigures(*results) : std::nullopt;
+            if (!figures)
+                errors.push_back(ValidationError { 10, tooLargeMessage() });
+        }
+        if (figures) {
+            const ReportFigures &f = *figures;
+            appendfigure(row, f.amountrisked);
+            appendfigure(row, f.breakeven);
+            appendfigure(row, f.repurchase, f.repurchaseNegative);
+            appendfigure(row, f.feestotal);
+            appendfigure(row, f.levytotal);
+            appendfigure(row, f.commission);
+            appendfigure(row, f.buycomm);
+            appendfigure(row, f.salecomm);
+            appendfigure(row, f.stampduty);
+            appendfigure(row, f.recovered, f.recoveredNegative);
+            appendfigure(row, f.margin, f.loss);
+            appendfigure(row, f.netprofit, f.loss);
+            row += ",\n";
+        } else {
+            anyFailed = true;
+            row.append(12, ',');
+            row.push_back(',');
+            for (std::size_t i = 0; i < errors.size(); ++i) {
+                if (i > 0)
+                    row.push_back(';');
+                appenderrornumber(row, errors[i].message);
+            }
+            row.push_back('\n');
+        }
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+
+    const bool readFailed = reader.readFailed();
+    const int readErrno = errno;
+    if (!fromStdin)
+        std::fclose(source);
+    if (readFailed) {
+        message(err, QStringLiteral("cannot read %1: %2").arg(shownName, systemerror(readErrno)));
+        return status::usage;
+    }
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        message(err, QStringLiteral("cannot write the output: %1").arg(systemerror(errno)));
+        return status::usage;
+    }
+    return anyFailed ? status::tradeFailed : status::ok;
+}
+
 } // namespace
 
-int run(const QStringList &arguments, std::FILE *in, std::FILE *out, std::FILE *err)
+int run(const QStringList &arguments, const QString &programFolder, Clock &clock, std::FILE *in,
+    std::FILE *out, std::FILE *err)
 {
-    (void)in;
-    if (arguments.contains(QStringLiteral("--help"))) {
-        std::fputs(usageText, out);
-        return 0;
+    const ParsedOptions parsed = parseoptions(arguments);
+    const Options &options = parsed.options;
+    if (options.help) {
+        std::fputs(helptext(), out);
+        return std::fflush(out) == 0 ? status::ok : status::usage;
     }
-    std::fputs(usageText, err);
-    return 2;
+    if (arguments.isEmpty())
+        return usageerror(err, QStringLiteral("no trade given"));
+    if (!parsed.error.isEmpty())
+        return usageerror(err, parsed.error);
+
+    // The panel as the desktop program has it at start-up, before the
+    // settings file is read into it.
+    FeePanelModel panel;
+    if (!loadsettings(options, programFolder, panel, err))
+        return status::usage;
+
+    const int result = options.batch ? runbatch(*options.batch, panel.feeSettings(), in, out, err)
+                                     : runsingle(options, panel, clock, out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        message(err, QStringLiteral("cannot write the output: %1").arg(systemerror(errno)));
+        return status::usage;
+    }
+    return result;
 }
 
 } // namespace tarnwick::cli

@@ -1,14 +1,28 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdio>
 
+namespace tarnwick {
+class Clock;
+}
+
 namespace tarnwick::cli {
 
-// Runs tarnwick-calc with its arguments (without the program name) and
-// gives the exit status: 0 every trade reported, 1 a trade failed or a row
-// was malformed, 2 a usage or settings-file error.
-int run(const QStringList &arguments, std::FILE *in, std::FILE *out, std::FILE *err);
+// Exit statuses of tarnwick-calc.
+namespace status {
+inline constexpr int ok = 0; // every trade was calculated
+inline constexpr int tradeFailed = 1; // a trade failed validation, or a row was malformed
+inline constexpr int usage = 2; // a wrong command line, or a file that could not be read or written
+} // namespace status
+
+// Runs tarnwick-calc with its arguments (without the program's name) and
+// gives its exit status. programFolder is the folder whose twConfig.txt is
+// read when no --settings is given; clock gives the date line of the file
+// form. Output goes to out, messages to err; in is read for "--batch -".
+int run(const QStringList &arguments, const QString &programFolder, Clock &clock, std::FILE *in,
+    std::FILE *out, std::FILE *err);
 
 } // namespace tarnwick::cli

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "util/system_services.h"
 
 #include <QCoreApplication>
 
@@ -7,5 +8,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return tarnwick::cli::run(app.arguments().mid(1), stdin, stdout, stderr);
+    tarnwick::SystemClock clock;
+    tarnwick::SystemFolders folders;
+    return tarnwick::cli::run(
+        app.arguments().mid(1), folders.applicationFolder(), clock, stdin, stdout, stderr);
 }

@@ -1,0 +1,187 @@
+#include "cli/csv.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarnwick::cli {
+
+CsvReader::CsvReader(
+    std::FILE *in, int keptFields, std::size_t bufferSize, std::size_t maxRecordBytes)
+    : m_in(in)
+    , m_keptFields(keptFields)
+    , m_maxRecordBytes(maxRecordBytes)
+    , m_buffer(std::max<std::size_t>(bufferSize, 3))
+{ }
+
+bool CsvReader::refill()
+{
+    if (m_atEnd)
+        return false;
+    m_pos = 0;
+    m_len = std::fread(m_buffer.data(), 1, m_buffer.size(), m_in);
+    // fread gives a short count only at the end or on an error; asking again
+    // would make a terminal wait for a second end of input.
+    if (m_len < m_buffer.size()) {
+        m_atEnd = true;
+        m_failed = std::ferror(m_in) != 0;
+    }
+    if (!m_started) {
+        // The first fill holds at least three bytes unless the input is
+        // shorter, so a byte order mark is seen whole here.
+        m_started = true;
+        if (m_len >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+            m_pos = 3;
+    }
+    return m_pos < m_len || refill();
+}
+
+void CsvReader::beginField(CsvRecord &record)
+{
+    if (record.fieldCount < m_keptFields) {
+        if (static_cast<int>(record.fields.size()) <= record.fieldCount)
+            record.fields.emplace_back();
+        record.fields[static_cast<std::size_t>(record.fieldCount)].clear();
+    }
+    ++record.fieldCount;
+}
+
+void CsvReader::append(CsvRecord &record, char c)
+{
+    if (++m_recordBytes > m_maxRecordBytes) {
+        problem(record, CsvProblem::TooLong);
+        return;
+    }
+    if (record.fieldCount <= m_keptFields)
+        record.fields[static_cast<std::size_t>(record.fieldCount - 1)].push_back(c);
+}
+
+void CsvReader::problem(CsvRecord &record, CsvProblem p)
+{
+    if (record.problem == CsvProblem::None)
+        record.problem = p;
+}
+
+void CsvReader::lineEnd(int c, CsvRecord *into)
+{
+    ++m_line;
+    if (into)
+        append(*into, static_cast<char>(c));
+    if (c == '\r' && peek() == '\n') {
+        ++m_pos;
+        if (into)
+            append(*into, '\n');
+    }
+}
+
+bool CsvReader::next(CsvRecord &record)
+{
+    enum class State { FieldStart, Plain, Quoted, AfterQuote, Skip };
+
+    for (;;) {
+        record.fieldCount = 0;
+        record.problem = CsvProblem::None;
+        record.line = m_line;
+        m_recordBytes = 0;
+
+        int c = get();
+        if (c == EOF)
+            return false;
+        if (c == '\r' || c == '\n') {
+            lineEnd(c, nullptr); // an empty line holds no record
+            continue;
+        }
+
+        beginField(record);
+        State state = State::FieldStart;
+        for (;; c = get()) {
+            switch (state) {
+            case State::FieldStart:
+                if (c == '"') {
+                    state = State::Quoted;
+                    continue;
+                }
+                state = State::Plain;
+                [[fallthrough]];
+            case State::Plain:
+                if (c == ',') {
+                    beginField(record);
+                    state = State::FieldStart;
+                } else if (c == '"') {
+                    problem(record, CsvProblem::StrayQuote);
+                    state = State::Skip;
+                } else if (c != '\r' && c != '\n' && c != EOF) {
+                    append(record, static_cast<char>(c));
+                } else {
+                    break;
+                }
+                continue;
+            case State::Quoted:
+                if (c == '"') {
+                    state = State::AfterQuote;
+                } else if (c == '\r' || c == '\n') {
+                    lineEnd(c, &record);
+                } else if (c == EOF) {
+                    problem(record, CsvProblem::UnclosedQuote);
+                    break;
+                } else {
+                    append(record, static_cast<char>(c));
+                }
+                continue;
+            case State::AfterQuote:
+                if (c == '"') {
+                    append(record, '"');
+                    state = State::Quoted;
+                } else if (c == ',') {
+                    beginField(record);
+                    state = State::FieldStart;
+                } else if (c != '\r' && c != '\n' && c != EOF) {
+                    problem(record, CsvProblem::StrayQuote);
+                    state = State::Skip;
+                } else {
+                    break;
+                }
+                continue;
+            case State::Skip:
+                if (c != '\r' && c != '\n' && c != EOF)
+                    continue;
+                break;
+            }
+            break; // c ends the record: a line end or the end of the input
+        }
+        if (c == '\r' || c == '\n')
+            lineEnd(c, nullptr);
+        return true;
+    }
+}
+
+void appendcsvfield(std::string &out, std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : field) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+const char *csvproblemtext(CsvProblem p)
+{
+    switch (p) {
+    case CsvProblem::None:
+        break;
+    case CsvProblem::StrayQuote:
+        return "stray quote";
+    case CsvProblem::UnclosedQuote:
+        return "quoted field not closed before the end of the input";
+    case CsvProblem::TooLong:
+        return "row too long";
+    }
+    return "";
+}
+
+} // namespace tarnwick::cli
