@@ -89,7 +89,10 @@ bool loadsettings(
     }
     if (!error.failed())
         return true;
-    const ErrorBox box = errorbox(error, path, QString(), QString(), QString());
+    // The path stands in every text that a message may show, so that a
+    // missing folder or a bad name is named too: on a command line the
+    // settings file may be anywhere, not only in the program's folder.
+    const ErrorBox box = errorbox(error, path, QString(), path, path);
     write(err, terminallines(box.text + QLatin1Char('\n')));
     return false;
 }

@@ -1,0 +1,615 @@
+#include "cli/cli.h"
+#include "fake_platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tarnwick;
+
+namespace {
+
+// The results box after "&Calculate Statistics" under the default schedule,
+// one "\n" for each CR LF and one to end the output.
+const QByteArray displayA // 1000 units bought at 5, sold at 6
+    = "Amount risked                      £5065\n"
+      "Break even unit price          £5.105\n"
+      "Lower re-purchase              £5.891\n"
+      "Amount lost to fees             £105\n"
+      "   ptm levy                            £0\n"
+      "   Commission                     £80\n"
+      "      On purchase                 £40\n"
+      "      On sale                         £40\n"
+      "   Stamp duty                      £25\n"
+      "Amount recovered             £5960\n"
+      "Profit margin                      18%\n"
+      "Net profit on sale              £895\n";
+
+const QByteArray displayB // 10 units bought at 1, sold at 0.5
+    = "Amount risked                      £22\n"
+      "Break even unit price          £3.403\n"
+      "Lower re-purchase             -£1.889\n"
+      "Amount lost to fees             £24\n"
+      "   ptm levy                            £0\n"
+      "   Commission                     £24\n"
+      "      On purchase                 £12\n"
+      "      On sale                         £12\n"
+      "   Stamp duty                      £0\n"
+      "Amount recovered            -£7\n"
+      "Profit margin                     -132%\n"
+      "Net profit on sale             -£29\n";
+
+const QByteArray displaySoldAtZero // 1000 at 5, the selling box holding one blank
+    = "Amount risked                      £5065\n"
+      "Break even unit price          £5.105\n"
+      "Lower re-purchase             -£0.024\n"
+      "Amount lost to fees             £77\n"
+      "   ptm levy                            £0\n"
+      "   Commission                     £52\n"
+      "      On purchase                 £40\n"
+      "      On sale                         £12\n"
+      "   Stamp duty                      £25\n"
+      "Amount recovered            -£12\n"
+      "Profit margin                     -100%\n"
+      "Net profit on sale             -£5077\n";
+
+const QByteArray displayFlat // 1000 at 5, sold at 6, flat fee 12
+    = "Amount risked                      £5037\n"
+      "Break even unit price          £5.049\n"
+      "Lower re-purchase              £5.946\n"
+      "Amount lost to fees             £49\n"
+      "   ptm levy                            £0\n"
+      "   Commission                     £24\n"
+      "      On purchase                 £12\n"
+      "      On sale                         £12\n"
+      "   Stamp duty                      £25\n"
+      "Amount recovered             £5988\n"
+      "Profit margin                      19%\n"
+      "Net profit on sale              £951\n";
+
+const QByteArray displayDollar // 1000 at 5, sold at 6, default schedule in "$"
+    = "Amount risked                      $5065\n"
+      "Break even unit price          $5.105\n"
+      "Lower re-purchase              $5.891\n"
+      "Amount lost to fees             $105\n"
+      "   ptm levy                            $0\n"
+      "   Commission                     $80\n"
+      "      On purchase                 $40\n"
+      "      On sale                         $40\n"
+      "   Stamp duty                      $25\n"
+      "Amount recovered             $5960\n"
+      "Profit margin                      18%\n"
+      "Net profit on sale              $895\n";
+
+// The file form without its first line, "Data saved:", TAB, TAB and the date.
+const QByteArray fileBodyA = "Amount risked\t\t£5065\n"
+                             "Break even unit price\t£5.105\n"
+                             "Lower re-purchase\t£5.891\n"
+                             "Amount lost to fees\t£105\n"
+                             "ptm levy\t\t£0\n"
+                             "Commission\t\t£80\n"
+                             "On purchase\t\t£40\n"
+                             "On sale\t\t\t£40\n"
+                             "Stamp duty\t\t£25\n"
+                             "Amount recovered        £5960\n"
+                             "Profit margin\t\t18%\n"
+                             "Net profit on sale\t£895\n";
+
+const QByteArray fileBodyB = "Amount risked\t\t£22\n"
+                             "Break even unit price\t£3.403\n"
+                             "Lower re-purchase\t£1.889\n"
+                             "Amount lost to fees\t£24\n"
+                             "ptm levy\t\t£0\n"
+                             "Commission\t\t£24\n"
+                             "On purchase\t\t£12\n"
+                             "On sale\t\t\t£12\n"
+                             "Stamp duty\t\t£0\n"
+                             "Amount recovered       -£7\n"
+                             "Profit margin\t\t-132%\n"
+                             "Net profit on sale\t-£29\n";
+
+const QByteArray threeEmptyTexts = "\n"
+                                   "\n"
+                                   "Error001: Must enter a positive number of units\n"
+                                   "\n"
+                                   "Error002: Must enter a positive starting unit price\n"
+                                   "\n"
+                                   "Error003: End unit price cannot be less than zero\n";
+
+// Settings files as the desktop program writes them: Windows-1252, CR LF.
+const QByteArray defaultFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+                               "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n\xA3\r\n"
+                               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+const QByteArray flatFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+                            "0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n\xA3\r\n"
+                            "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+const QByteArray dollarFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+                              "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n$\r\n"
+                              "50\r\n2\r\n3\r\n\r\n\r\n\r\n\r\n\r\n";
+const QByteArray fifteenLines = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+                                "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n$\r\n"
+                                "50\r\n2\r\n";
+
+const QByteArray batchHeader
+    = "units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,commission,"
+      "commission_purchase,commission_sale,stamp_duty,recovered,margin_pct,net_profit,errors\n";
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void singleTrade_data();
+    void singleTrade();
+    void fileFormFromTheProgram();
+    void fileFormExact_data();
+    void fileFormExact();
+    void programFolderSettingsFile();
+    void missingSettingsFileUsesDefaultsAndWritesNothing();
+    void settingsFailure_data();
+    void settingsFailure();
+    void usageError_data();
+    void usageError();
+    void help();
+
+    void batchFromFile();
+    void batchFromStandardInput();
+    void batchUnderFlatFee();
+    void batchInputMissing();
+
+private:
+    // Runs the copy of the program in the temporary folder, so that its own
+    // folder holds no settings file unless the test puts one there.
+    Run calc(const QStringList &arguments, const QByteArray &input = QByteArray());
+    QString write(const QString &name, const QByteArray &bytes);
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("bin")); }
+
+    QTemporaryDir m_dir;
+    QString m_program;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("bin")));
+    m_program = programFolder() + QStringLiteral("/tarnwick-calc");
+    QVERIFY(QFile::copy(QStringLiteral(TARNWICK_CALC_PATH), m_program));
+}
+
+void TestCli::init()
+{
+    // Each test starts with the program alone in its folder and an empty
+    // working folder.
+    QDir bin(programFolder());
+    for (const QString &name : bin.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name != QLatin1String("tarnwick-calc")) {
+            QFileInfo info(bin.filePath(name));
+            QVERIFY(info.isDir() ? QDir(info.filePath()).removeRecursively()
+                                 : QFile::remove(info.filePath()));
+        }
+    }
+    QDir work(m_dir.filePath(QStringLiteral("work")));
+    QVERIFY(work.removeRecursively());
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("work")));
+}
+
+Run TestCli::calc(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir.filePath(QStringLiteral("work")));
+    process.start(m_program, arguments);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString TestCli::write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+void TestCli::singleTrade_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // null: no --settings and no file
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("exitCode");
+
+    const auto texts = [](const char *units, const char *purchase, const char *selling) {
+        return QStringList { QString::fromUtf8(units), QString::fromUtf8(purchase),
+            QString::fromUtf8(selling) };
+    };
+    QTest::newRow("default schedule, a profit")
+        << QByteArray() << texts("1000", "5", "6") << displayA << 0;
+    QTest::newRow("default schedule, a loss")
+        << QByteArray() << texts("10", "1", "0.5") << displayB << 0;
+    QTest::newRow("a selling box holding a blank is a sale at 0")
+        << QByteArray() << texts("1000", "5", " ") << displaySoldAtZero << 0;
+    QTest::newRow("texts as typed: leading blanks, trailing letters")
+        << QByteArray() << texts(" 1000 units", "5.00", "6abc") << displayA << 0;
+    QTest::newRow("a negative text after --")
+        << QByteArray()
+        << QStringList { QStringLiteral("--"), QStringLiteral("10"), QStringLiteral("1"),
+               QStringLiteral("-0.5") }
+        << QByteArray("\n\nError003: End unit price cannot be less than zero\n") << 1;
+    QTest::newRow("options before --, texts after it")
+        << QByteArray()
+        << QStringList { QStringLiteral("--"), QStringLiteral("1000"), QStringLiteral("5"),
+               QStringLiteral("6") }
+        << displayA << 0;
+    QTest::newRow("three empty texts") << QByteArray() << texts("", "", "") << threeEmptyTexts << 1;
+    QTest::newRow("values too large to print")
+        << QByteArray() << texts("3000000000", "1", "1")
+        << QByteArray("\n\nError010: Values too large to calculate\n") << 1;
+    QTest::newRow("the settings file's schedule, the trade from the command line")
+        << defaultFile << texts("1000", "5", "6") << displayA << 0;
+    QTest::newRow("flat fee file") << flatFile << texts("1000", "5", "6") << displayFlat << 0;
+    QTest::newRow("dollar file") << dollarFile << texts("1000", "5", "6") << displayDollar << 0;
+}
+
+void TestCli::singleTrade()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, texts);
+    QFETCH(QByteArray, out);
+    QFETCH(int, exitCode);
+
+    QStringList arguments;
+    if (!settings.isNull())
+        arguments << QStringLiteral("--settings") << write(QStringLiteral("work/s.txt"), settings);
+    const Run run = calc(arguments + texts);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestCli::fileFormFromTheProgram()
+{
+    const Run run = calc({ QStringLiteral("--file-form"), QStringLiteral("1000"),
+        QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    // The date and time are the system's, in its own format: one line.
+    const qsizetype firstLineEnd = run.out.indexOf('\n');
+    const QByteArray dateLine = run.out.left(firstLineEnd);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Data saved:\t\t[^\t\r\n]*\\d[^\t\r\n]*$"))
+                 .match(QString::fromUtf8(dateLine))
+                 .hasMatch(),
+        dateLine.constData());
+    QCOMPARE(run.out.mid(firstLineEnd + 1), fileBodyA);
+
+    // A trade that fails has no file form: its error lines are printed.
+    const Run failed = calc({ QStringLiteral("--file-form"), QString(), QString(), QString() });
+    QCOMPARE(failed.out, threeEmptyTexts);
+    QCOMPARE(failed.exitCode, 1);
+}
+
+void TestCli::fileFormExact_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("a profit") << QStringList { QStringLiteral("1000"), QStringLiteral("5"),
+        QStringLiteral("6") } << "Data saved:\t\t13/12/2026 07:35:12\n" + fileBodyA;
+    QTest::newRow("a loss: the re-purchase price has no sign")
+        << QStringList { QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5") }
+        << "Data saved:\t\t13/12/2026 07:35:12\n" + fileBodyB;
+}
+
+void TestCli::fileFormExact()
+{
+    // In the process, with a clock that always reads the same.
+    QFETCH(QStringList, texts);
+    QFETCH(QByteArray, out);
+    test::FakePlatform platform;
+    std::FILE *outFile = std::tmpfile();
+    std::FILE *errFile = std::tmpfile();
+    const int status = cli::run(QStringList { QStringLiteral("--file-form") } + texts,
+        programFolder(), platform, stdin, outFile, errFile);
+    const auto contents = [](std::FILE *f) {
+        std::rewind(f);
+        QByteArray bytes;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        std::fclose(f);
+        return bytes;
+    };
+    const QByteArray printed = contents(outFile);
+    const QByteArray errors = contents(errFile);
+    QCOMPARE(printed, out);
+    QCOMPARE(errors, QByteArray());
+    QCOMPARE(status, 0);
+}
+
+void TestCli::programFolderSettingsFile()
+{
+    // Without --settings the file beside the program is read, as the
+    // desktop program reads it; its trade lines are not used.
+    QVERIFY(!write(QStringLiteral("bin/twConfig.txt"), dollarFile).isEmpty());
+    const Run run = calc({ QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(run.out, displayDollar);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QFile(programFolder() + QStringLiteral("/twConfig.txt")).size(), dollarFile.size());
+}
+
+void TestCli::missingSettingsFileUsesDefaultsAndWritesNothing()
+{
+    const Run run = calc({ QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(run.out, displayA);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(
+        QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { QStringLiteral("tarnwick-calc") });
+    QCOMPARE(QDir(m_dir.filePath(QStringLiteral("work")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
+}
+
+void TestCli::settingsFailure_data()
+{
+    // setup: what to put where; the path argument and message use "%1" for
+    // the temporary folder.
+    QTest::addColumn<QString>("fileName"); // written with content, unless empty
+    QTest::addColumn<QByteArray>("content"); // null: make a folder of that name
+    QTest::addColumn<QStringList>("settingsArgument"); // empty: the program folder's file
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a file of 15 lines")
+        << QStringLiteral("work/s.txt") << fifteenLines
+        << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/s.txt") }
+        << QStringLiteral("Error: 62\nInput past end of file\n");
+    QTest::newRow("the program folder's file has 15 lines")
+        << QStringLiteral("bin/twConfig.txt") << fifteenLines << QStringList()
+        << QStringLiteral("Error: 62\nInput past end of file\n");
+    QTest::newRow("a folder")
+        << QStringLiteral("work/s.txt") << QByteArray()
+        << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/s.txt") }
+        << QStringLiteral("Error, %1/work/s.txt\n file is read only or not accessable\n");
+    QTest::newRow("a folder where the program folder's file would be")
+        << QStringLiteral("bin/twConfig.txt") << QByteArray() << QStringList()
+        << QStringLiteral("Error, %1/bin/twConfig.txt\n file is read only or not accessable\n");
+    QTest::newRow("a named file that does not exist")
+        << QString() << QByteArray()
+        << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/none.txt") }
+        << QStringLiteral("Error, %1/work/none.txt\n invalid file name\n");
+    QTest::newRow("a named file in a folder that does not exist")
+        << QString() << QByteArray() << QStringList { QStringLiteral("--settings=%1/none/s.txt") }
+        << QStringLiteral("Error, %1/none/s.txt\n path is read-only or not accessable\n");
+}
+
+void TestCli::settingsFailure()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, settingsArgument);
+    QFETCH(QString, message);
+
+    if (!fileName.isEmpty()) {
+        if (content.isNull())
+            QVERIFY(QDir(m_dir.path()).mkpath(fileName));
+        else
+            QVERIFY(!write(fileName, content).isEmpty());
+    }
+    QStringList arguments;
+    for (const QString &a : settingsArgument)
+        arguments << a.arg(m_dir.path());
+    const Run run = calc(arguments
+        + QStringList { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(QString::fromUtf8(run.err), message.arg(m_dir.path()));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.exitCode, 2);
+    // Batches read the settings first, and stop there just the same.
+    const Run batch = calc(
+        arguments + QStringList { QStringLiteral("--batch"), QStringLiteral("-") }, "1000,5,6\n");
+    QCOMPARE(QString::fromUtf8(batch.err), message.arg(m_dir.path()));
+    QCOMPARE(batch.out, QByteArray());
+    QCOMPARE(batch.exitCode, 2);
+}
+
+void TestCli::usageError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("nothing") << QStringList() << QByteArray("tarnwick-calc: no trade given\n");
+    QTest::newRow("two texts") << QStringList { QStringLiteral("1000"), QStringLiteral("5") }
+                               << QByteArray("tarnwick-calc: expected three trade texts (UNITS "
+                                             "PURCHASE SELLING), got 2\n");
+    QTest::newRow("four texts") << QStringList {
+        QStringLiteral("--"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4")
+    } << QByteArray("tarnwick-calc: expected three trade texts (UNITS PURCHASE SELLING), got 4\n");
+    QTest::newRow("negative number before --")
+        << QStringList { QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("-0.5") }
+        << QByteArray("tarnwick-calc: unknown option -0.5 (a trade text that begins with \"-\" "
+                      "goes after \"--\", as in: tarnwick-calc -- 10 1 -0.5)\n");
+    QTest::newRow("unknown option") << QStringList { QStringLiteral("--fileform"),
+        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }
+                                    << QByteArray("tarnwick-calc: unknown option --fileform\n");
+    QTest::newRow("--settings without its file") << QStringList {
+        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("--settings")
+    } << QByteArray("tarnwick-calc: --settings needs a file name\n");
+    QTest::newRow("--settings twice") << QStringList { QStringLiteral("--settings"),
+        QStringLiteral("a"), QStringLiteral("--settings=b"), QStringLiteral("1"),
+        QStringLiteral("2"), QStringLiteral("3") }
+                                      << QByteArray("tarnwick-calc: --settings is given twice\n");
+    QTest::newRow("--batch with trade texts")
+        << QStringList { QStringLiteral("--batch"), QStringLiteral("t.csv"), QStringLiteral("1"),
+               QStringLiteral("2"), QStringLiteral("3") }
+        << QByteArray("tarnwick-calc: --batch takes its trades from the file, not from the "
+                      "command line\n");
+    QTest::newRow("--batch with --file-form")
+        << QStringList { QStringLiteral("--file-form"), QStringLiteral("--batch"),
+               QStringLiteral("-") }
+        << QByteArray("tarnwick-calc: --file-form prints one report and cannot be used with "
+                      "--batch\n");
+}
+
+void TestCli::usageError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run run = calc(arguments);
+    const QByteArray helpText = calc({ QStringLiteral("--help") }).out;
+    QCOMPARE(run.err, message + "\n" + helpText);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("tarnwick-calc") });
+}
+
+void TestCli::help()
+{
+    for (const QStringList &arguments : { QStringList { QStringLiteral("--help") },
+             QStringList {
+                 QStringLiteral("1"), QStringLiteral("-h"), QStringLiteral("--bogus") } }) {
+        const Run run = calc(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--file-form] [--] "
+                                   "UNITS PURCHASE SELLING\n"));
+        for (const char *documented : { "--settings FILE", "--file-form", "--batch TRADES.csv",
+                 "\"--\"", "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
+                 "byte order mark", "\"units\" (any case)" }) {
+            QVERIFY2(run.out.contains(documented), documented);
+        }
+    }
+}
+
+void TestCli::batchFromFile()
+{
+    QVERIFY(!write(QStringLiteral("work/trades.csv"),
+        "units,purchase,selling\n"
+        "1000,5,6\n"
+        "10,1,0.5\n"
+        "1000,\"5,00\",\"6\"\"\"\n"
+        "20000,1,1.2\n"
+        ",,\n"
+        "1000,5,\n"
+        "3000000000,1,1\n"
+        "1000,5\n"
+        "1000,5\"x,6\n"
+        "\n"
+        "1000,5, \n"
+        "abc,5,-1\n"
+        "1,2,3,4\n"
+        "\"12,5,6\n"
+        "1000,5,6\n")
+                 .isEmpty());
+    const Run run = calc({ QStringLiteral("--batch"), QStringLiteral("trades.csv") });
+    QCOMPARE(run.out,
+        batchHeader
+            + "1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
+              "10,1,0.5,22,3.403,-1.889,24,0,24,12,12,0,-7,-132,-29,\n"
+              "1000,\"5,00\",\"6\"\"\",5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
+              "20000,1,1.2,20140,1.009,1.19,180,0.5,80,40,40,100,23960,19,3820,\n"
+              ",,,,,,,,,,,,,,,Error001;Error002;Error003\n"
+              "1000,5,,,,,,,,,,,,,,,Error003\n"
+              "3000000000,1,1,,,,,,,,,,,,,Error010\n"
+              "1000,5, ,5065,5.105,-0.024,77,0,52,40,12,25,-12,-100,-5077,\n"
+              "abc,5,-1,,,,,,,,,,,,,Error001;Error003\n");
+    QCOMPARE(run.err,
+        QByteArray("tarnwick-calc: trades.csv, line 9: expected 3 fields, found 2; row skipped\n"
+                   "tarnwick-calc: trades.csv, line 10: stray quote; row skipped\n"
+                   "tarnwick-calc: trades.csv, line 14: expected 3 fields, found 4; row "
+                   "skipped\n"
+                   "tarnwick-calc: trades.csv, line 15: quoted field not closed before the "
+                   "end of the input; row skipped\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestCli::batchFromStandardInput()
+{
+    // A byte order mark, CR LF, a header in capitals and a quoted field over
+    // two lines, whose line break the trade box would not take.
+    const Run run = calc({ QStringLiteral("--batch"), QStringLiteral("-") },
+        "\xEF\xBB\xBFUnits,Purchase,Selling\r\n"
+        "\"1000\r\n\",5,6\r\n"
+        "10,1,0.5\r\n");
+    QCOMPARE(run.out,
+        batchHeader
+            + "\"1000\r\n\",5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,"
+              "895,\n"
+              "10,1,0.5,22,3.403,-1.889,24,0,24,12,12,0,-7,-132,-29,\n");
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+
+    // Only the first row can be a header; a later "units" row is a trade.
+    const Run later = calc(
+        { QStringLiteral("--batch"), QStringLiteral("-") }, "1000,5,6\nunits,purchase,selling\n");
+    QCOMPARE(later.out,
+        batchHeader
+            + "1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
+              "units,purchase,selling,,,,,,,,,,,,,Error001;Error002\n");
+    QCOMPARE(later.exitCode, 1);
+
+    // Text that is not UTF-8 is not guessed at.
+    const Run latin = calc({ QStringLiteral("--batch"), QStringLiteral("-") },
+        "1000,\xA3"
+        "5,6\n10,1,0.5\n");
+    QCOMPARE(latin.out, batchHeader + "10,1,0.5,22,3.403,-1.889,24,0,24,12,12,0,-7,-132,-29,\n");
+    QCOMPARE(latin.err,
+        QByteArray("tarnwick-calc: standard input, line 1: not UTF-8 text; row skipped\n"));
+    QCOMPARE(latin.exitCode, 1);
+
+    // No rows at all: the header alone.
+    const Run empty = calc({ QStringLiteral("--batch"), QStringLiteral("-") });
+    QCOMPARE(empty.out, batchHeader);
+    QCOMPARE(empty.exitCode, 0);
+}
+
+void TestCli::batchUnderFlatFee()
+{
+    const Run run = calc({ QStringLiteral("--batch=-"), QStringLiteral("--settings"),
+                             write(QStringLiteral("work/flat.txt"), flatFile) },
+        "1000,5,6\n\xC2\xA3"
+        "1000,5,6\n");
+    QCOMPARE(run.out,
+        batchHeader
+            + "1000,5,6,5037,5.049,5.946,49,0,24,12,12,25,5988,19,951,\n"
+              "£1000,5,6,,,,,,,,,,,,,Error001\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestCli::batchInputMissing()
+{
+    const Run run = calc({ QStringLiteral("--batch"), QStringLiteral("none.csv") });
+    QCOMPARE(
+        run.err, QByteArray("tarnwick-calc: cannot read none.csv: No such file or directory\n"));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.exitCode, 2);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
