@@ -53,12 +53,6 @@ int usageerror(std::FILE *err, const QString &text)
     return status::usage;
 }
 
-// TEMPORARY until the settings file offers it.
-LoadResult loaddefaults(FeePanelModel &)
-{
-    return LoadResult { fileerror(errnum::fileNotFound), std::nullopt };
-}
-
 QString systemerror(int number)
 {
     return QString::fromLocal8Bit(std::strerror(number));
@@ -122,20 +116,21 @@ const char batchHeader[]
 
 constexpr int tradeFields = 3;
 
-bool isascii(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-// The field as text; false when its bytes are not UTF-8.
+// The field as text; false when its bytes are not UTF-8. An ASCII field is
+// widened into text's own storage, which a million rows then reuse.
 bool decodefield(const std::string &bytes, QString &text)
 {
-    if (isascii(bytes)) {
-        text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    bool ascii = true;
+    bool lineBreak = false;
+    for (const char c : bytes) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        lineBreak = lineBreak || c == '\r' || c == '\n';
+    }
+    if (ascii) {
+        text.resize(static_cast<qsizetype>(bytes.size()));
+        char16_t *to = reinterpret_cast<char16_t *>(text.data());
+        for (const char c : bytes)
+            *to++ = static_cast<char16_t>(c);
     } else {
         // A field that begins with U+FEFF keeps it: only the file's own
         // byte order mark is skipped.
@@ -147,7 +142,7 @@ bool decodefield(const std::string &bytes, QString &text)
     }
     // The box's own entry rule, which only a line break inside a quoted
     // field can reach.
-    if (bytes.find_first_of("\r\n") != std::string::npos)
+    if (lineBreak)
         text = boxtext(text);
     return true;
 }
@@ -157,14 +152,12 @@ void appendfigure(std::string &row, const QString &figure, bool negative = false
     row.push_back(',');
     if (negative)
         row.push_back('-');
-    for (const QChar c : figure) {
-        if (c.unicode() < 0x80) {
-            row.push_back(static_cast<char>(c.unicode()));
-        } else {
-            const QByteArray bytes = QString(c).toUtf8();
-            row.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        }
-    }
+    // The figures are digits, "-", "." and an exponent: ASCII.
+    const std::size_t at = row.size();
+    row.resize(at + static_cast<std::size_t>(figure.size()));
+    char *to = row.data() + at;
+    for (const QChar c : figure)
+        *to++ = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
 }
 
 // "Error001" of "Error001: Must enter a positive number of units".
@@ -285,22 +278,30 @@ int runbatch(
             }
             row.push_back('\n');
         }
-        std::fwrite(row.data(), 1, row.size(), out);
+        // A full disk or a closed pipe ends the batch: no later row can be
+        // written either.
+        if (std::fwrite(row.data(), 1, row.size(), out) != row.size())
+            break;
     }
 
-    const bool readFailed = reader.readFailed();
-    const int readErrno = errno;
     if (!fromStdin)
         std::fclose(source);
-    if (readFailed) {
-        message(err, QStringLiteral("cannot read %1: %2").arg(shownName, systemerror(readErrno)));
+    if (reader.readFailed()) {
+        message(err,
+            QStringLiteral("cannot read %1: %2").arg(shownName, systemerror(reader.readErrno())));
         return status::usage;
     }
+    return anyFailed ? status::tradeFailed : status::ok;
+}
+
+// The status, unless what was printed could not be written out in full.
+int finish(std::FILE *out, std::FILE *err, int result)
+{
     if (std::fflush(out) != 0 || std::ferror(out)) {
         message(err, QStringLiteral("cannot write the output: %1").arg(systemerror(errno)));
         return status::usage;
     }
-    return anyFailed ? status::tradeFailed : status::ok;
+    return result;
 }
 
 } // namespace
@@ -312,7 +313,7 @@ int run(const QStringList &arguments, const QString &programFolder, Clock &clock
     const Options &options = parsed.options;
     if (options.help) {
         std::fputs(helptext(), out);
-        return std::fflush(out) == 0 ? status::ok : status::usage;
+        return finish(out, err, status::ok);
     }
     if (arguments.isEmpty())
         return usageerror(err, QStringLiteral("no trade given"));
@@ -327,11 +328,7 @@ int run(const QStringList &arguments, const QString &programFolder, Clock &clock
 
     const int result = options.batch ? runbatch(*options.batch, panel.feeSettings(), in, out, err)
                                      : runsingle(options, panel, clock, out);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        message(err, QStringLiteral("cannot write the output: %1").arg(systemerror(errno)));
-        return status::usage;
-    }
-    return result;
+    return finish(out, err, result);
 }
 
 } // namespace tarnwick::cli

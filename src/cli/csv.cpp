@@ -1,6 +1,7 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace tarnwick::cli {
@@ -23,7 +24,10 @@ bool CsvReader::refill()
     // would make a terminal wait for a second end of input.
     if (m_len < m_buffer.size()) {
         m_atEnd = true;
-        m_failed = std::ferror(m_in) != 0;
+        if (std::ferror(m_in)) {
+            m_failed = true;
+            m_errno = errno;
+        }
     }
     if (!m_started) {
         // The first fill holds at least three bytes unless the input is
@@ -43,16 +47,6 @@ void CsvReader::beginField(CsvRecord &record)
         record.fields[static_cast<std::size_t>(record.fieldCount)].clear();
     }
     ++record.fieldCount;
-}
-
-void CsvReader::append(CsvRecord &record, char c)
-{
-    if (++m_recordBytes > m_maxRecordBytes) {
-        problem(record, CsvProblem::TooLong);
-        return;
-    }
-    if (record.fieldCount <= m_keptFields)
-        record.fields[static_cast<std::size_t>(record.fieldCount - 1)].push_back(c);
 }
 
 void CsvReader::problem(CsvRecord &record, CsvProblem p)
@@ -121,7 +115,9 @@ bool CsvReader::next(CsvRecord &record)
                 } else if (c == '\r' || c == '\n') {
                     lineEnd(c, &record);
                 } else if (c == EOF) {
-                    problem(record, CsvProblem::UnclosedQuote);
+                    // The cause, even when the field had grown too long
+                    // before the input ran out.
+                    record.problem = CsvProblem::UnclosedQuote;
                     break;
                 } else {
                     append(record, static_cast<char>(c));
@@ -156,7 +152,14 @@ bool CsvReader::next(CsvRecord &record)
 
 void appendcsvfield(std::string &out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    bool plain = true;
+    for (const char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
         out.append(field);
         return;
     }
@@ -179,7 +182,7 @@ const char *csvproblemtext(CsvProblem p)
     case CsvProblem::UnclosedQuote:
         return "quoted field not closed before the end of the input";
     case CsvProblem::TooLong:
-        return "row too long";
+        return "row longer than 65536 bytes";
     }
     return "";
 }

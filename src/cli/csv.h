@@ -14,7 +14,7 @@ enum class CsvProblem {
     None,
     StrayQuote, // a quote inside an unquoted field, or text right after a closing quote
     UnclosedQuote, // the input ended inside a quoted field
-    TooLong, // more bytes than the reader keeps for one record
+    TooLong, // more bytes than the reader keeps for one record (64 KiB unless told)
 };
 
 // One record of a CSV file. The fields are raw bytes, quotes removed and ""
@@ -53,8 +53,9 @@ public:
     // end of the input or when reading failed (see readFailed).
     bool next(CsvRecord &record);
 
-    // The stream reported an error (not merely its end).
+    // The stream reported an error (not merely its end), and its errno.
     bool readFailed() const { return m_failed; }
+    int readErrno() const { return m_errno; }
 
 private:
     int get()
@@ -71,7 +72,13 @@ private:
     }
     bool refill();
     void beginField(CsvRecord &record);
-    void append(CsvRecord &record, char c);
+    void append(CsvRecord &record, char c)
+    {
+        if (++m_recordBytes > m_maxRecordBytes)
+            problem(record, CsvProblem::TooLong);
+        else if (record.fieldCount <= m_keptFields)
+            record.fields[static_cast<std::size_t>(record.fieldCount - 1)].push_back(c);
+    }
     void problem(CsvRecord &record, CsvProblem p);
     // Counts the line end c (CR or LF), taking the LF of a CR LF with it;
     // into is where the line end's bytes go (nullptr: nowhere).
@@ -86,6 +93,7 @@ private:
     bool m_started = false;
     bool m_atEnd = false;
     bool m_failed = false;
+    int m_errno = 0;
     std::int64_t m_line = 1;
     std::size_t m_recordBytes = 0;
 };

@@ -174,6 +174,7 @@ private Q_SLOTS:
     void batchFromStandardInput();
     void batchUnderFlatFee();
     void batchInputMissing();
+    void outputCannotBeWritten();
 
 private:
     // Runs the copy of the program in the temporary folder, so that its own
@@ -422,17 +423,18 @@ void TestCli::settingsFailure()
             QVERIFY(!write(fileName, content).isEmpty());
     }
     QStringList arguments;
-    for (const QString &a : settingsArgument)
-        arguments << a.arg(m_dir.path());
+    for (QString a : settingsArgument)
+        arguments << a.replace(QLatin1String("%1"), m_dir.path());
+    message.replace(QLatin1String("%1"), m_dir.path());
     const Run run = calc(arguments
         + QStringList { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
-    QCOMPARE(QString::fromUtf8(run.err), message.arg(m_dir.path()));
+    QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.exitCode, 2);
     // Batches read the settings first, and stop there just the same.
     const Run batch = calc(
         arguments + QStringList { QStringLiteral("--batch"), QStringLiteral("-") }, "1000,5,6\n");
-    QCOMPARE(QString::fromUtf8(batch.err), message.arg(m_dir.path()));
+    QCOMPARE(QString::fromUtf8(batch.err), message);
     QCOMPARE(batch.out, QByteArray());
     QCOMPARE(batch.exitCode, 2);
 }
@@ -535,7 +537,7 @@ void TestCli::batchFromFile()
               "1000,\"5,00\",\"6\"\"\",5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
               "20000,1,1.2,20140,1.009,1.19,180,0.5,80,40,40,100,23960,19,3820,\n"
               ",,,,,,,,,,,,,,,Error001;Error002;Error003\n"
-              "1000,5,,,,,,,,,,,,,,,Error003\n"
+              "1000,5,,,,,,,,,,,,,,Error003\n"
               "3000000000,1,1,,,,,,,,,,,,,Error010\n"
               "1000,5, ,5065,5.105,-0.024,77,0,52,40,12,25,-12,-100,-5077,\n"
               "abc,5,-1,,,,,,,,,,,,,Error001;Error003\n");
@@ -609,6 +611,28 @@ void TestCli::batchInputMissing()
         run.err, QByteArray("tarnwick-calc: cannot read none.csv: No such file or directory\n"));
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.exitCode, 2);
+}
+
+void TestCli::outputCannotBeWritten()
+{
+    QString rows;
+    for (int i = 0; i < 20000; ++i)
+        rows += QStringLiteral("1000,5,6\n");
+    for (const QStringList &arguments :
+        { QStringList { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") },
+            QStringList { QStringLiteral("--batch"), QStringLiteral("-") },
+            QStringList { QStringLiteral("--help") } }) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(m_program, arguments);
+        QVERIFY(process.waitForStarted());
+        process.write(rows.toLatin1());
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.readAllStandardError(),
+            QByteArray("tarnwick-calc: cannot write the output: No space left on device\n"));
+        QCOMPARE(process.exitCode(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
