@@ -65,9 +65,10 @@ QString settingstext(const FeePanelModel &panel, const TradeTexts &trade)
     return text;
 }
 
-LoadResult loadfile(const QString &path, FeePanelModel &panel)
+namespace {
+
+LoadResult loadlines(const TextLines &read, FeePanelModel &panel)
 {
-    const TextLines read = readtextlines(path, fileLines);
     const QStringList &lines = read.lines;
     LoadResult result;
 
@@ -111,6 +112,21 @@ LoadResult loadfile(const QString &path, FeePanelModel &panel)
         return result;
     result.trade = TradeTexts { lines[13], lines[14], lines[15] };
     return result;
+}
+
+} // namespace
+
+LoadResult loadfile(const QString &path, FeePanelModel &panel)
+{
+    return loadlines(readtextlines(path, fileLines), panel);
+}
+
+LoadResult loaddefaults(FeePanelModel &panel)
+{
+    // The lines of the default file as the reader gives them back: its text
+    // has CR LF line ends only, and every character of it survives the
+    // code page unchanged.
+    return loadlines(TextLines { defaultsettingstext().split(crlf), FileError() }, panel);
 }
 
 std::int16_t initfile(const QString &root, MessageBoxes &boxes)

@@ -48,6 +48,10 @@ struct LoadResult
 // applied before stays. Shows nothing and never throws.
 LoadResult loadfile(const QString &path, FeePanelModel &panel);
 
+// Reads the default schedule into panel as loadfile reads the default file
+// that a first start writes, without writing or reading any file.
+LoadResult loaddefaults(FeePanelModel &panel);
+
 // Writes the default file; on failure (already reported by outputfile) shows
 // "Unable to save configs". 1 on success, 0 on failure.
 std::int16_t initfile(const QString &root, MessageBoxes &boxes);

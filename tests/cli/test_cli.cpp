@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 #include "fake_platform.h"
+#include "settings/fee_panel_model.h"
+#include "settings/settings_file.h"
+#include "util/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +165,7 @@ private Q_SLOTS:
     void fileFormFromTheProgram();
     void fileFormExact_data();
     void fileFormExact();
+    void defaultScheduleIsTheDefaultFileRead();
     void programFolderSettingsFile();
     void missingSettingsFileUsesDefaultsAndWritesNothing();
     void settingsFailure_data();
@@ -351,6 +355,31 @@ void TestCli::fileFormExact()
     QCOMPARE(printed, out);
     QCOMPARE(errors, QByteArray());
     QCOMPARE(status, 0);
+}
+
+void TestCli::defaultScheduleIsTheDefaultFileRead()
+{
+    // Without a file the schedule is the one a first start writes and reads
+    // back: every row, the currency and the empty trade texts.
+    const QString root = evalpath(m_dir.filePath(QStringLiteral("work")));
+    test::FakePlatform platform;
+    QCOMPARE(initfile(root, platform), 1);
+    FeePanelModel fromFile;
+    const LoadResult readBack = loadfile(settingspath(root), fromFile);
+    FeePanelModel fromText;
+    const LoadResult defaults = loaddefaults(fromText);
+
+    QCOMPARE(defaults.error.number, 0);
+    QCOMPARE(readBack.error.number, 0);
+    for (const FeeRow r : allFeeRows)
+        QVERIFY(fromText.row(r) == fromFile.row(r));
+    QCOMPARE(fromText.pubcurrency, QStringLiteral("\u00A3"));
+    QCOMPARE(fromText.pubcurrency, fromFile.pubcurrency);
+    QVERIFY(defaults.trade && readBack.trade);
+    QCOMPARE(defaults.trade->units, QString());
+    QCOMPARE(defaults.trade->initial, QString());
+    QCOMPARE(defaults.trade->selling, QString());
+    QVERIFY(platform.boxes.isEmpty());
 }
 
 void TestCli::programFolderSettingsFile()
