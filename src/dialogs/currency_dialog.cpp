@@ -1,0 +1,72 @@
+#include "dialogs/currency_dialog.h"
+
+#include "dialogs/form_load.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tarnwick {
+
+CurrencyDialog::CurrencyDialog(QWidget *owner, std::function<QString()> currency,
+    std::function<void(const QString &)> changeCurrency)
+    : FixedDialog(owner, 3195, 1530)
+    , m_owner(owner)
+    , m_currency(std::move(currency))
+    , m_changeCurrency(std::move(changeCurrency))
+    , m_label(new QLabel(QStringLiteral("Please select a currency"), this))
+    , m_pounds(new QRadioButton(QStringLiteral("Pounds"), this))
+    , m_dollars(new QRadioButton(QStringLiteral("Dollars"), this))
+    , m_done(new QPushButton(QStringLiteral("&Done"), this))
+    , m_cancel(new QPushButton(QStringLiteral("&Cancel"), this))
+{
+    setObjectName(QStringLiteral("frmCurrency"));
+    setWindowTitle(QStringLiteral("Currency Select"));
+
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label->setFont(dialogfont(12));
+    place(m_label, 120, 120, 3135, 375);
+
+    m_pounds->setObjectName(QStringLiteral("OptPounds"));
+    m_pounds->setFont(dialogfont(9.75));
+    place(m_pounds, 360, 720, 1695, 255);
+    m_dollars->setObjectName(QStringLiteral("OptDollars"));
+    m_dollars->setFont(dialogfont(9.75));
+    place(m_dollars, 360, 1080, 1695, 255);
+    auto *group = new QButtonGroup(this);
+    group->addButton(m_pounds);
+    group->addButton(m_dollars);
+    m_pounds->setChecked(true);
+
+    m_done->setObjectName(QStringLiteral("cmdDone"));
+    place(m_done, 2160, 600, 975, 375);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    place(m_cancel, 2160, 1080, 975, 375);
+
+    connect(m_done, &QPushButton::clicked, this, &CurrencyDialog::onDone);
+    connect(m_cancel, &QPushButton::clicked, this, &CurrencyDialog::closeDialog);
+}
+
+QString CurrencyDialog::chosen() const
+{
+    return m_pounds->isChecked() ? QStringLiteral("£") : QStringLiteral("$");
+}
+
+void CurrencyDialog::onDone()
+{
+    const QString symbol = chosen();
+    // Only a different symbol reaches the panels, so their captions are
+    // rewritten once per real change.
+    if (symbol != m_currency())
+        m_changeCurrency(symbol);
+    closeDialog();
+}
+
+void CurrencyDialog::closeDialog()
+{
+    unloadform(this, m_owner);
+}
+
+} // namespace tarnwick

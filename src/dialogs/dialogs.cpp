@@ -1,0 +1,94 @@
+#include "dialogs/dialogs.h"
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/currency_dialog.h"
+#include "dialogs/form_load.h"
+#include "dialogs/save_data_dialog.h"
+#include "util/help_command.h"
+#include "util/platform.h"
+#include "util/save_results.h"
+
+#include <QLineEdit>
+
+namespace tarnwick {
+
+namespace {
+
+// Forgets a dialog as soon as it is closed through its frame, although its
+// deletion waits for the event loop: the next opening must create it afresh.
+template <typename T> void forgetOnDiscard(QPointer<T> &pointer, QObject *context)
+{
+    QObject::connect(
+        pointer.data(), &FixedDialog::discarded, context, [&pointer] { pointer = nullptr; });
+}
+
+} // namespace
+
+Dialogs::Dialogs(QWidget *owner, Platform &platform, std::function<QString()> currency,
+    std::function<void(const QString &)> changeCurrency)
+    : QObject(owner)
+    , m_owner(owner)
+    , m_platform(platform)
+    , m_currency(std::move(currency))
+    , m_changeCurrency(std::move(changeCurrency))
+{ }
+
+Dialogs::~Dialogs()
+{
+    delete m_currencyDialog.data();
+    delete m_aboutDialog.data();
+    delete m_saveDataDialog.data();
+}
+
+CurrencyDialog *Dialogs::currencyDialog() const
+{
+    return m_currencyDialog;
+}
+
+AboutDialog *Dialogs::aboutDialog() const
+{
+    return m_aboutDialog;
+}
+
+SaveDataDialog *Dialogs::saveDataDialog() const
+{
+    return m_saveDataDialog;
+}
+
+void Dialogs::currency()
+{
+    if (!m_currencyDialog) {
+        m_currencyDialog = new CurrencyDialog(m_owner, m_currency, m_changeCurrency);
+        forgetOnDiscard(m_currencyDialog, this);
+    }
+    formload(m_currencyDialog, m_owner);
+}
+
+void Dialogs::about()
+{
+    if (!m_aboutDialog) {
+        m_aboutDialog = new AboutDialog(m_owner, m_platform.desktop);
+        forgetOnDiscard(m_aboutDialog, this);
+    }
+    formload(m_aboutDialog, m_owner);
+    m_aboutDialog->setCursor(Qt::ArrowCursor);
+}
+
+void Dialogs::help()
+{
+    helpcommand(m_platform);
+}
+
+void Dialogs::saveResults(const QString &pubfiletext)
+{
+    if (!m_saveDataDialog) {
+        m_saveDataDialog = new SaveDataDialog(m_platform, m_owner);
+        forgetOnDiscard(m_saveDataDialog, this);
+    }
+    formload(m_saveDataDialog, m_owner);
+    m_saveDataDialog->setTag(savetext(pubfiletext));
+    m_saveDataDialog->setReferrer(m_owner);
+    m_saveDataDialog->fileNameBox()->setText(proposedfilename());
+}
+
+} // namespace tarnwick

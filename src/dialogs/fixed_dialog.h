@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+namespace tarnwick {
+
+// Window positions and sizes are designed in twips, 15 to a pixel.
+constexpr int twips(int value)
+{
+    return (value * 2 + 15) / 30; // to the nearest pixel
+}
+
+// "MS Sans Serif" bold italic at the given size, the font of every dialog
+// control (the program substitutes a family that is present).
+QFont dialogfont(qreal pointSize);
+
+// A dialog as the program shows them: fixed border, no minimise or maximise
+// button, a client area of the given twips, the 8.25 pt dialog font, centred
+// on its owner when shown. It is shown and hidden by formload/unloadform;
+// a close through its window frame runs its closing step and then deletes
+// it, so its next opening starts from its designed state.
+class FixedDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    FixedDialog(QWidget *owner, int widthTwips, int heightTwips);
+
+Q_SIGNALS:
+    // Closed through the window frame: the dialog is about to be deleted.
+    void discarded();
+
+protected:
+    // The closing button's step. Escape and a frame close run it too, so the
+    // owner is never left disabled behind a hidden dialog.
+    virtual void closeDialog() = 0;
+
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // Places a control at its designed twips rectangle.
+    static void place(QWidget *control, int left, int top, int width, int height);
+};
+
+} // namespace tarnwick

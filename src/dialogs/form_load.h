@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace tarnwick {
+
+// Dialogs are modal by their owner: formload disables the owner, shows the
+// dialog and gives it the focus; unloadform hides the dialog (it keeps its
+// state), enables the owner again and gives the owner the focus.
+void formload(QWidget *dialog, QWidget *owner);
+void unloadform(QWidget *dialog, QWidget *owner);
+
+} // namespace tarnwick

@@ -1,0 +1,83 @@
+#include "dialogs/help_window.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+namespace {
+
+QPointer<HelpWindow> theWindow;
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_browser(new QTextBrowser(this))
+    , m_contents(new QPushButton(QStringLiteral("&Contents"), this))
+    , m_back(new QPushButton(QStringLiteral("&Back"), this))
+{
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Tarnwick Help"));
+    // The help window never keeps the program running once the main window
+    // has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(640, 560);
+
+    m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setOpenLinks(true);
+    m_browser->setOpenExternalLinks(false);
+    m_back->setEnabled(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_contents);
+    buttons->addWidget(m_back);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_browser);
+
+    connect(m_contents, &QPushButton::clicked, m_browser, &QTextBrowser::home);
+    connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
+}
+
+void HelpWindow::open(const QString &path)
+{
+    m_browser->clearHistory();
+    if (!QFileInfo(path).isReadable()) {
+        m_browser->clear();
+        return;
+    }
+    // The file is HTML whatever its name ends in; the top of the file is its
+    // contents page.
+    m_browser->setSource(
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
+}
+
+void showhelpwindow(const QString &path)
+{
+    if (!theWindow) {
+        theWindow = new HelpWindow;
+        // The window has no owner; it goes when the program ends.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+            theWindow.data(), &QObject::deleteLater);
+    }
+    theWindow->open(path);
+    theWindow->show();
+    theWindow->raise();
+    theWindow->activateWindow();
+}
+
+HelpWindow *helpwindow()
+{
+    return theWindow;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QTextBrowser;
+
+namespace tarnwick {
+
+// The program's own help viewer: a plain window that shows the help file,
+// opened on its contents page, and follows its links.
+class HelpWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // Shows the file at path from its contents page. A file that cannot be
+    // read leaves the window empty; nothing is reported.
+    void open(const QString &path);
+
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    QTextBrowser *m_browser;
+    QPushButton *m_contents;
+    QPushButton *m_back;
+};
+
+// Opens path in the help window, creating the window on first use, and
+// brings it to the front. This is the desktop's help viewer.
+void showhelpwindow(const QString &path);
+
+// The help window, or none before the first use.
+HelpWindow *helpwindow();
+
+} // namespace tarnwick

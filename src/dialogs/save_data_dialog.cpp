@@ -1,0 +1,206 @@
+#include "dialogs/save_data_dialog.h"
+
+#include "dialogs/form_load.h"
+#include "util/file_error.h"
+#include "util/paths.h"
+#include "util/platform.h"
+#include "util/save_results.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int pathRole = Qt::UserRole;
+
+void paintControl(QWidget *control)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, QColor(255, 192, 128));
+    palette.setColor(QPalette::Button, QColor(255, 192, 128));
+    control->setPalette(palette);
+}
+
+// One row of the folder list: a folder's native path, the name shown, and
+// how far it is indented.
+struct FolderRow
+{
+    QString path;
+    QString name;
+    int depth;
+    bool open; // the root, an ancestor or the shown folder itself
+};
+
+// The rows a classic folder list shows for folder: the root, each folder on
+// the way down, the folder itself, then its subfolders one step further in.
+QList<FolderRow> folderrows(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    const QString root = QDir(clean).isRoot() ? clean : QFileInfo(clean).absoluteDir().rootPath();
+    QList<FolderRow> rows;
+    rows.append({ QDir::toNativeSeparators(root), QDir::toNativeSeparators(root), 0, true });
+    const QStringList parts = clean.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = root;
+    int depth = 0;
+    for (const QString &part : parts) {
+        path = evalpath(path, QStringLiteral("/")) + part;
+        rows.append({ QDir::toNativeSeparators(path), part, ++depth, true });
+    }
+    const QStringList subfolders
+        = QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : subfolders) {
+        const QString sub = evalpath(path, QStringLiteral("/")) + name;
+        rows.append({ QDir::toNativeSeparators(sub), name, depth + 1, false });
+    }
+    return rows;
+}
+
+} // namespace
+
+SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
+    : FixedDialog(owner, 4680, 3075)
+    , m_platform(platform)
+    , m_save(new QPushButton(QStringLiteral("&Save"), this))
+    , m_close(new QPushButton(QStringLiteral("&Close"), this))
+    , m_drives(new QComboBox(this))
+    , m_folders(new QListWidget(this))
+    , m_files(new QListWidget(this))
+    , m_fileName(new QLineEdit(QStringLiteral("Data.txt"), this))
+    , m_saveAs(new QLabel(QStringLiteral("Save As"), this))
+{
+    setObjectName(QStringLiteral("frmSaveData"));
+    setWindowTitle(QStringLiteral("Save Data"));
+
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    place(m_save, 3000, 2640, 735, 375);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    place(m_close, 3840, 2640, 735, 375);
+    m_drives->setObjectName(QStringLiteral("Drive1"));
+    place(m_drives, 120, 120, 2415, 315);
+    m_folders->setObjectName(QStringLiteral("Dir1"));
+    place(m_folders, 120, 480, 2415, 1665);
+    m_files->setObjectName(QStringLiteral("File1"));
+    place(m_files, 2640, 120, 1935, 2040);
+    m_fileName->setObjectName(QStringLiteral("txtFileName"));
+    m_fileName->setMaxLength(255);
+    place(m_fileName, 2640, 2280, 1935, 285);
+    m_saveAs->setObjectName(QStringLiteral("lblSave"));
+    place(m_saveAs, 1560, 2330, 975, 240);
+    for (QWidget *control : { static_cast<QWidget *>(m_drives), static_cast<QWidget *>(m_folders),
+             static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_fileName) })
+        paintControl(control);
+
+    setTabOrder(m_save, m_close);
+    setTabOrder(m_close, m_drives);
+    setTabOrder(m_drives, m_folders);
+    setTabOrder(m_folders, m_files);
+    setTabOrder(m_files, m_fileName);
+
+    // A fresh dialog starts at the process's current drive and folder.
+    const QString current = m_platform.folders.currentFolder();
+    const QString drive = driveof(current);
+    QStringList drives = drivelist();
+    if (!drives.contains(drive))
+        drives.append(drive);
+    m_drives->addItems(drives);
+    m_drives->setCurrentIndex(m_drives->findText(drive));
+    setFolder(current);
+
+    connect(m_save, &QPushButton::clicked, this, &SaveDataDialog::onSave);
+    connect(m_close, &QPushButton::clicked, this, &SaveDataDialog::closeDialog);
+    connect(m_drives, &QComboBox::currentIndexChanged, this, &SaveDataDialog::onDriveChange);
+    connect(m_folders, &QListWidget::itemActivated, this, &SaveDataDialog::onFolderActivated);
+    connect(m_files, &QListWidget::itemClicked, this, &SaveDataDialog::onFileChosen);
+    connect(m_files, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (!m_fillingFiles && item)
+            onFileChosen(item);
+    });
+    m_fileName->installEventFilter(this);
+}
+
+void SaveDataDialog::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    fillFolders();
+    refreshFiles();
+}
+
+void SaveDataDialog::fillFolders()
+{
+    m_folders->clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QList<FolderRow> rows = folderrows(m_folder);
+    int shown = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const FolderRow &row = rows[i];
+        auto *item = new QListWidgetItem(row.open ? openIcon : closedIcon,
+            QString(row.depth * 2, QLatin1Char(' ')) + row.name, m_folders);
+        item->setData(pathRole, row.path);
+        if (row.open)
+            shown = i;
+    }
+    m_folders->setCurrentRow(shown);
+}
+
+void SaveDataDialog::refreshFiles()
+{
+    m_fillingFiles = true;
+    m_files->clear();
+    m_files->addItems(QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    m_fillingFiles = false;
+}
+
+void SaveDataDialog::onSave()
+{
+    savedata(m_folder, m_fileName->text(), m_tag, m_platform.boxes);
+    refreshFiles();
+}
+
+void SaveDataDialog::onDriveChange(int index)
+{
+    const QString drive = m_drives->itemText(index);
+    const DriveFolder opened = drivefolder(drive, m_platform.folders.currentFolder());
+    if (opened.error.failed()) {
+        // The drive list keeps the new drive; the folder and file lists stay
+        // where they were.
+        showerror(m_platform.boxes, opened.error, QString(), drive, m_folder, QString());
+        return;
+    }
+    setFolder(opened.folder);
+}
+
+void SaveDataDialog::onFolderActivated(QListWidgetItem *item)
+{
+    const QString path = item->data(pathRole).toString();
+    if (path != m_folder)
+        setFolder(path);
+}
+
+void SaveDataDialog::onFileChosen(QListWidgetItem *item)
+{
+    m_fileName->setText(item->text());
+}
+
+void SaveDataDialog::closeDialog()
+{
+    unloadform(this, m_referrer);
+}
+
+bool SaveDataDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Focus on the name box selects its whole text, so typing replaces it.
+    if (watched == m_fileName && event->type() == QEvent::FocusIn)
+        m_fileName->selectAll();
+    return FixedDialog::eventFilter(watched, event);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "util/file_error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnwick {
+
+class MessageBoxes;
+
+// The save command's check: with no results ("" after a failed or missing
+// calculation) it shows "No Results!" and gives false; the caller then
+// disables its save button. True when there is a report to save.
+bool checkresults(const QString &pubfiletext, MessageBoxes &boxes);
+
+// The text the save dialog writes: the report's file form and CR LF CR LF
+// (the writer adds one more CR LF).
+QString savetext(const QString &pubfiletext);
+
+// The name the save command proposes each time it opens the dialog.
+QString proposedfilename();
+
+enum class SaveOutcome {
+    Saved, // a new file
+    Appended, // added to the end of an existing file
+    Overwritten, // an existing file replaced
+    NotSaved, // the append question cancelled; nothing written
+    Failed, // the failure has been reported; no success message
+};
+
+// The save button: folder (the folder list's path) and name as typed make
+// the path, nothing trimmed or added. An existing file brings the Append?
+// question: Yes appends, No replaces, anything else writes nothing. Every
+// outcome is told in a message box. A lookup that fails (a folder that
+// cannot be read, a drive that is not ready) is reported through showerror
+// with the path, and nothing is written.
+SaveOutcome savedata(
+    const QString &folder, const QString &name, const QString &text, MessageBoxes &boxes);
+
+// The drives of the machine as the drive list shows them: the root paths of
+// the mounted volumes (drive letters on Windows), in native form, sorted.
+QStringList drivelist();
+
+// The drive (volume root, native form) that holds folder.
+QString driveof(const QString &folder);
+
+// The folder the folder list shows when drive is chosen: the current folder
+// when it lies on that drive, else the drive's root. When the drive cannot
+// be opened, error says why (68 device unavailable, 71 disk not ready, 70
+// permission denied) and folder is empty.
+struct DriveFolder
+{
+    QString folder;
+    FileError error;
+};
+DriveFolder drivefolder(const QString &drive, const QString &currentFolder);
+
+} // namespace tarnwick

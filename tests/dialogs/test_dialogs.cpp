@@ -1,0 +1,406 @@
+#include "app/qt_platform.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/currency_dialog.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/form_load.h"
+#include "dialogs/help_window.h"
+#include "dialogs/support.h"
+#include "fake_platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <memory>
+
+using namespace tarnwick;
+
+namespace {
+
+// The main window's side of the currency: the symbol in force and every
+// change the dialog asked for.
+struct CurrencyState
+{
+    QString symbol = QStringLiteral("£");
+    QStringList changes;
+};
+
+void discardPendingDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void moveOver(QWidget *widget, QPoint pos = QPoint(2, 2))
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QMainWindow> m_owner;
+    std::unique_ptr<test::FakePlatform> m_fake;
+    std::unique_ptr<Platform> m_platform;
+    CurrencyState m_currency;
+    std::unique_ptr<Dialogs> m_dialogs;
+
+    void ownerIsBackInCharge()
+    {
+        QVERIFY(m_owner->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), m_owner.get());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init()
+    {
+        m_owner = std::make_unique<QMainWindow>();
+        m_owner->resize(325, 306);
+        m_owner->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
+        m_fake = std::make_unique<test::FakePlatform>();
+        m_platform = std::make_unique<Platform>(m_fake->platform());
+        m_currency = CurrencyState {};
+        m_dialogs = std::make_unique<Dialogs>(
+            m_owner.get(), *m_platform, [this] { return m_currency.symbol; },
+            [this](const QString &symbol) {
+                m_currency.symbol = symbol;
+                m_currency.changes.append(symbol);
+            });
+    }
+
+    void cleanup()
+    {
+        m_dialogs.reset();
+        m_owner.reset();
+        discardPendingDeletes();
+    }
+
+    void formloadDisablesOwnerAndUnloadformGivesItBack()
+    {
+        QDialog dialog(m_owner.get());
+        formload(&dialog, m_owner.get());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.isEnabled());
+        QVERIFY(!m_owner->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+
+        unloadform(&dialog, m_owner.get());
+        QVERIFY(!dialog.isVisible());
+        ownerIsBackInCharge();
+
+        // A second opening works the same: the dialog takes input although
+        // its owner is disabled again.
+        formload(&dialog, m_owner.get());
+        QVERIFY(dialog.isEnabled());
+        QVERIFY(!m_owner->isEnabled());
+        unloadform(&dialog, m_owner.get());
+        ownerIsBackInCharge();
+    }
+
+    void currencyDialogLooksAsDesigned()
+    {
+        m_dialogs->currency();
+        CurrencyDialog *dialog = m_dialogs->currencyDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Currency Select"));
+        QCOMPARE(dialog->size(), QSize(213, 102));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(dialog->pounds()->text(), QStringLiteral("Pounds"));
+        QCOMPARE(dialog->dollars()->text(), QStringLiteral("Dollars"));
+        QCOMPARE(dialog->doneButton()->text(), QStringLiteral("&Done"));
+        QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(dialog->pounds()->geometry(), QRect(24, 48, 113, 17));
+        QCOMPARE(dialog->doneButton()->geometry(), QRect(144, 40, 65, 25));
+        const QFont font = dialog->pounds()->font();
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pointSizeF(), 9.75);
+        QVERIFY(font.bold() && font.italic());
+        QCOMPARE(dialog->doneButton()->font().pointSizeF(), 8.25);
+        // Centred on its owner.
+        QCOMPARE(dialog->frameGeometry().center(), m_owner->frameGeometry().center());
+    }
+
+    void currencyDialog_data()
+    {
+        QTest::addColumn<QString>("inForce");
+        QTest::addColumn<QString>("click"); // "", "pounds" or "dollars"
+        QTest::addColumn<QString>("close"); // "done", "cancel", "escape" or "frame"
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<bool>("nextShowsDollars");
+
+        QTest::newRow("pounds in force, Done without a change")
+            << QStringLiteral("£") << QString() << QStringLiteral("done") << QStringList() << false;
+        // The dialog does not look at the currency in force: its first
+        // opening shows Pounds, and Done then switches to pounds.
+        QTest::newRow("dollars in force, first opening shows Pounds")
+            << QStringLiteral("$") << QString() << QStringLiteral("done")
+            << QStringList { QStringLiteral("£") } << false;
+        QTest::newRow("Dollars chosen, Done switches")
+            << QStringLiteral("£") << QStringLiteral("dollars") << QStringLiteral("done")
+            << QStringList { QStringLiteral("$") } << true;
+        QTest::newRow("symbol already in use is not set again")
+            << QStringLiteral("$") << QStringLiteral("dollars") << QStringLiteral("done")
+            << QStringList() << true;
+        QTest::newRow("Cancel keeps the currency and the option")
+            << QStringLiteral("£") << QStringLiteral("dollars") << QStringLiteral("cancel")
+            << QStringList() << true;
+        QTest::newRow("Escape is Cancel") << QStringLiteral("£") << QStringLiteral("dollars")
+                                          << QStringLiteral("escape") << QStringList() << true;
+        QTest::newRow("frame close keeps the currency and discards the option")
+            << QStringLiteral("£") << QStringLiteral("dollars") << QStringLiteral("frame")
+            << QStringList() << false;
+    }
+
+    void currencyDialog()
+    {
+        QFETCH(QString, inForce);
+        QFETCH(QString, click);
+        QFETCH(QString, close);
+        QFETCH(QStringList, changes);
+        QFETCH(bool, nextShowsDollars);
+
+        m_currency.symbol = inForce;
+        m_dialogs->currency();
+        QPointer<CurrencyDialog> dialog = m_dialogs->currencyDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!m_owner->isEnabled());
+        QVERIFY(dialog->pounds()->isChecked());
+
+        if (click == QStringLiteral("dollars"))
+            QTest::mouseClick(dialog->dollars(), Qt::LeftButton);
+        else if (click == QStringLiteral("pounds"))
+            QTest::mouseClick(dialog->pounds(), Qt::LeftButton);
+
+        if (close == QStringLiteral("done"))
+            QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+        else if (close == QStringLiteral("cancel"))
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        else if (close == QStringLiteral("escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QVERIFY(dialog->close());
+
+        QCOMPARE(m_currency.changes, changes);
+        ownerIsBackInCharge();
+        if (close == QStringLiteral("frame")) {
+            QVERIFY(!m_dialogs->currencyDialog());
+            discardPendingDeletes();
+            QVERIFY(!dialog);
+        } else {
+            QVERIFY(dialog && !dialog->isVisible());
+        }
+
+        m_dialogs->currency();
+        QVERIFY(m_dialogs->currencyDialog()->isVisible());
+        QCOMPARE(m_dialogs->currencyDialog()->dollars()->isChecked(), nextShowsDollars);
+        QCOMPARE(m_dialogs->currencyDialog()->pounds()->isChecked(), !nextShowsDollars);
+    }
+
+    void cancelledChoiceIsUsedByTheNextDone()
+    {
+        m_dialogs->currency();
+        QTest::mouseClick(m_dialogs->currencyDialog()->dollars(), Qt::LeftButton);
+        QTest::mouseClick(m_dialogs->currencyDialog()->cancelButton(), Qt::LeftButton);
+        QCOMPARE(m_currency.symbol, QStringLiteral("£"));
+
+        m_dialogs->currency();
+        QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
+        QCOMPARE(m_currency.changes, QStringList { QStringLiteral("$") });
+        ownerIsBackInCharge();
+    }
+
+    void aboutDialogLooksAsDesigned()
+    {
+        m_dialogs->about();
+        AboutDialog *dialog = m_dialogs->aboutDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!m_owner->isEnabled());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(dialog->size(), QSize(142, 182));
+        QCOMPARE(dialog->titleLabel()->text(),
+            QStringLiteral("Pellory Systems Presents the Tarnwick Version 1.00"));
+        QVERIFY(dialog->titleLabel()->wordWrap());
+        QCOMPARE(dialog->supportLink()->text(), QStringLiteral("Online Support"));
+        QCOMPARE(dialog->emailLink()->text(), QStringLiteral("Email"));
+        QCOMPARE(dialog->okButton()->text(), QStringLiteral("&OK"));
+        for (QLabel *link : { dialog->supportLink(), dialog->emailLink() }) {
+            QVERIFY(link->font().underline());
+            QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+            QCOMPARE(link->font().pointSizeF(), 9.75);
+        }
+        QCOMPARE(dialog->statusLine()->text(), QString());
+        QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void aboutPointerAndStatusFollowThePointer()
+    {
+        m_dialogs->about();
+        AboutDialog *dialog = m_dialogs->aboutDialog();
+
+        moveOver(dialog->supportLink());
+        QCOMPARE(dialog->statusLine()->text(), QStringLiteral("Click For support"));
+        QCOMPARE(dialog->cursor().shape(), Qt::WhatsThisCursor);
+
+        // Over the button the status changes but the pointer setting stays.
+        moveOver(dialog->okButton());
+        QCOMPARE(dialog->statusLine()->text(), QStringLiteral("Close this window"));
+        QCOMPARE(dialog->cursor().shape(), Qt::WhatsThisCursor);
+
+        // The background brings the arrow back and leaves the status alone.
+        moveOver(dialog, QPoint(138, 150));
+        QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(dialog->statusLine()->text(), QStringLiteral("Close this window"));
+
+        moveOver(dialog->emailLink());
+        QCOMPARE(dialog->statusLine()->text(), QStringLiteral("Send email"));
+        QCOMPARE(dialog->cursor().shape(), Qt::WhatsThisCursor);
+
+        // The title and the status line are not background: nothing changes.
+        moveOver(dialog->titleLabel());
+        moveOver(dialog->statusLine());
+        QCOMPARE(dialog->statusLine()->text(), QStringLiteral("Send email"));
+        QCOMPARE(dialog->cursor().shape(), Qt::WhatsThisCursor);
+
+        // OK keeps the dialog with its status line; the next opening sets
+        // the arrow again.
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        ownerIsBackInCharge();
+        m_dialogs->about();
+        QCOMPARE(m_dialogs->aboutDialog(), dialog);
+        QCOMPARE(dialog->statusLine()->text(), QStringLiteral("Send email"));
+        QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
+
+        // A frame close discards the status text with the dialog.
+        QVERIFY(dialog->close());
+        ownerIsBackInCharge();
+        discardPendingDeletes();
+        m_dialogs->about();
+        QVERIFY(m_dialogs->aboutDialog() != nullptr);
+        QCOMPARE(m_dialogs->aboutDialog()->statusLine()->text(), QString());
+    }
+
+    void linksOpenSupportAndLeaveTheDialogOpen()
+    {
+        m_dialogs->about();
+        AboutDialog *dialog = m_dialogs->aboutDialog();
+        QTest::mouseClick(dialog->supportLink(), Qt::LeftButton);
+        QTest::mouseClick(dialog->emailLink(), Qt::LeftButton);
+        QCOMPARE(m_fake->openedUrls,
+            (QStringList { QStringLiteral("https://www.pellory.example/tarnwick/support"),
+                QStringLiteral("mailto:support@pellory.example") }));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!m_owner->isEnabled());
+    }
+
+    void helpCommandOpensTheHelpWindowOnTheConfiguredPath()
+    {
+        // The real chain: the help command, the desktop's help viewer and
+        // the program's own help window.
+        QTemporaryDir current;
+        QTemporaryDir application;
+        QVERIFY(QFile::copy(QStringLiteral(TARNWICK_BUILT_HELP_FILE),
+            current.filePath(QStringLiteral("Tarnwick.hlp"))));
+        QVERIFY(QFile::copy(QStringLiteral(TARNWICK_BUILT_HELP_FILE),
+            application.filePath(QStringLiteral("Tarnwick.hlp"))));
+        m_fake->curFolder = current.path();
+        m_fake->appFolder = application.path();
+        QtDesktop desktop;
+        desktop.setHelpViewer(showhelpwindow);
+        Platform platform { *m_fake, desktop, *m_fake, *m_fake };
+        Dialogs dialogs(
+            m_owner.get(), platform, [] { return QStringLiteral("£"); }, [](const QString &) {});
+
+        dialogs.help();
+        HelpWindow *window = helpwindow();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(m_fake->boxes.isEmpty());
+        QCOMPARE(window->browser()->source(),
+            QUrl::fromLocalFile(application.filePath(QStringLiteral("Tarnwick.hlp"))));
+        QVERIFY(window->browser()->toPlainText().contains(QStringLiteral("Contents")));
+        // Opened at its top, the contents page.
+        QCOMPARE(window->browser()->verticalScrollBar()->value(), 0);
+
+        // A file that cannot be read leaves the window empty, with no message.
+        showhelpwindow(application.filePath(QStringLiteral("missing.hlp")));
+        QCOMPARE(helpwindow(), window);
+        QCOMPARE(window->browser()->toPlainText(), QString());
+        QVERIFY(m_fake->boxes.isEmpty());
+        window->close();
+    }
+
+    void helpFileCoversEveryMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QStringList texts {
+            QStringLiteral("Error001: Must enter a positive number of units"),
+            QStringLiteral("Error002: Must enter a positive starting unit price"),
+            QStringLiteral("Error003: End unit price cannot be less than zero"),
+            QStringLiteral("Error004: Flat Rate commission must be greater than 0"),
+            QStringLiteral("Error005: Minimum commission cannot be negative"),
+            QStringLiteral("Error006: Maximum must be greater than minimum"),
+            QStringLiteral("Error007: Stamp duty must lie between 0% and 100%"),
+            QStringLiteral("Error008: PTM cannot be negative"),
+            QStringLiteral("Error009: Commission must be greater than 0% and less then 100%"),
+            QStringLiteral("Error010: Values too large to calculate"),
+            QStringLiteral("Bad/invalid file name"),
+            QStringLiteral("invalid file name"),
+            QStringLiteral("delete file or chose"),
+            QStringLiteral("disk not accessable"),
+            QStringLiteral("Disk not accessable"),
+            QStringLiteral("file is read only or not accessable"),
+            QStringLiteral("path is read-only or not accessable"),
+            QStringLiteral("No Results to save, Press the Calculate Statistics button to "
+                           "generate results."),
+            QStringLiteral("Error Saving Config File"),
+            QStringLiteral("Unable to save configs"),
+            QStringLiteral("Cannot Find File!"),
+            QStringLiteral("twConfig.txt"),
+            QStringLiteral("Pellory Systems"),
+            QStringLiteral("https://www.pellory.example/tarnwick/support"),
+            QStringLiteral("support@pellory.example"),
+        };
+        for (const QString &text : texts)
+            QTest::newRow(qPrintable(text.left(40))) << text;
+    }
+
+    void helpFileCoversEveryMessage()
+    {
+        QFETCH(QString, text);
+        QTextBrowser browser;
+        browser.setSource(QUrl::fromLocalFile(QStringLiteral(TARNWICK_BUILT_HELP_FILE)),
+            QTextDocument::HtmlResource);
+        const QString plain = browser.toPlainText().simplified();
+        QVERIFY2(plain.contains(text), qPrintable(text));
+    }
+
+    void supportAddresses()
+    {
+        QCOMPARE(supportaddress(), QStringLiteral("https://www.pellory.example/tarnwick/support"));
+        QCOMPARE(supportemail(), QStringLiteral("support@pellory.example"));
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

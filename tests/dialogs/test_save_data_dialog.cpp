@@ -1,0 +1,337 @@
+#include "dialogs/dialogs.h"
+#include "dialogs/save_data_dialog.h"
+#include "fake_platform.h"
+#include "util/save_results.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarnwick;
+
+namespace {
+
+const QString report = QStringLiteral("Data saved:\t\t13/12/2026 07:35:12\r\n"
+                                      "Amount risked\t\t£5065\r\n"
+                                      "Net profit on sale\t£895\r\n");
+
+const QByteArray savedCopy = QByteArray("Data saved:\t\t13/12/2026 07:35:12\r\n"
+                                        "Amount risked\t\t\xA3"
+                                        "5065\r\n"
+                                        "Net profit on sale\t\xA3"
+                                        "895\r\n"
+                                        "\r\n"
+                                        "\r\n"
+                                        "\r\n");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+QStringList listed(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+QStringList titles(const test::FakePlatform &fake)
+{
+    QStringList result;
+    for (const auto &box : fake.boxes)
+        result.append(box.title);
+    return result;
+}
+
+} // namespace
+
+class TestSaveDataDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QMainWindow> m_owner;
+    std::unique_ptr<test::FakePlatform> m_fake;
+    std::unique_ptr<Platform> m_platform;
+    std::unique_ptr<Dialogs> m_dialogs;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    void touch(const QString &name, const QByteArray &bytes = QByteArray())
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    SaveDataDialog *open(const QString &text = report)
+    {
+        m_dialogs->saveResults(text);
+        return m_dialogs->saveDataDialog();
+    }
+
+    void ownerIsBackInCharge()
+    {
+        QVERIFY(m_owner->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), m_owner.get());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_owner = std::make_unique<QMainWindow>();
+        m_owner->resize(325, 306);
+        m_owner->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
+        m_fake = std::make_unique<test::FakePlatform>();
+        m_fake->curFolder = m_dir->path();
+        m_platform = std::make_unique<Platform>(m_fake->platform());
+        m_dialogs = std::make_unique<Dialogs>(
+            m_owner.get(), *m_platform, [] { return QStringLiteral("£"); }, [](const QString &) {});
+    }
+
+    void cleanup()
+    {
+        m_dialogs.reset();
+        m_owner.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dir.reset();
+    }
+
+    void opensOverTheOwnerAtTheCurrentFolder()
+    {
+        touch(QStringLiteral("b.txt"));
+        touch(QStringLiteral("A.txt"));
+        touch(QStringLiteral(".hidden"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("reports")));
+
+        SaveDataDialog *dialog = open();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!m_owner->isEnabled());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Data"));
+        QCOMPARE(dialog->size(), QSize(312, 205));
+        QCOMPARE(dialog->referrer(), m_owner.get());
+        QCOMPARE(dialog->tag(), report + QStringLiteral("\r\n\r\n"));
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
+        QCOMPARE(dialog->fileNameBox()->maxLength(), 255);
+
+        QCOMPARE(dialog->folder(), m_dir->path());
+        QCOMPARE(dialog->driveList()->currentText(), driveof(m_dir->path()));
+        QCOMPARE(listed(dialog->fileList()),
+            (QStringList { QStringLiteral("A.txt"), QStringLiteral("b.txt") }));
+        // The folder list: the root, every folder down to this one, then its
+        // subfolder one step further in.
+        const QStringList parts = m_dir->path().split(u'/', Qt::SkipEmptyParts);
+        const QStringList rows = listed(dialog->folderList());
+        QCOMPARE(rows.size(), parts.size() + 2);
+        QCOMPARE(rows.first(), QStringLiteral("/"));
+        QCOMPARE(rows.last().trimmed(), QStringLiteral("reports"));
+        const auto indent = [](const QString &row) { return row.size() - row.trimmed().size(); };
+        QVERIFY(indent(rows.last()) > indent(rows[rows.size() - 2]));
+        QVERIFY(indent(rows[rows.size() - 2]) > indent(rows[rows.size() - 3]));
+        QCOMPARE(dialog->folderList()->currentRow(), parts.size());
+
+        // Tab order starts at Save.
+        QCOMPARE(dialog->saveButton()->nextInFocusChain(), dialog->closeButton());
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->saveButton());
+    }
+
+    void newNameIsSavedAndListed()
+    {
+        SaveDataDialog *dialog = open();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(titles(*m_fake), QStringList { QStringLiteral("Success!") });
+        QCOMPARE(m_fake->boxes[0].text, QStringLiteral("File Saved"));
+        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(listed(dialog->fileList()), QStringList { QStringLiteral("Statistics.txt") });
+        // The dialog stays open for another save.
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!m_owner->isEnabled());
+    }
+
+    void existingFileAsksFirst()
+    {
+        SaveDataDialog *dialog = open();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); // new file
+        m_fake->answers = { answer::yes };
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy + savedCopy);
+        m_fake->answers = { answer::no };
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        m_fake->answers = { answer::cancel };
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+
+        QCOMPARE(titles(*m_fake),
+            (QStringList { QStringLiteral("Success!"), QStringLiteral("Append?"),
+                QStringLiteral("Success!"), QStringLiteral("Append?"), QStringLiteral("Success!"),
+                QStringLiteral("Append?"), QStringLiteral("No Action taken") }));
+        QCOMPARE(m_fake->boxes[2].text, QStringLiteral("Data Successfully Added To End Of File"));
+        QCOMPARE(m_fake->boxes[4].text, QStringLiteral("File Over-Written And Data Saved"));
+        QCOMPARE(m_fake->boxes[6].text, QStringLiteral("No Data Saved"));
+    }
+
+    void emptyNameIsReportedWithoutSuccess()
+    {
+        SaveDataDialog *dialog = open();
+        dialog->fileNameBox()->clear();
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(titles(*m_fake), QStringList { QStringLiteral("File Save Error!") });
+        QCOMPARE(listed(dialog->fileList()), QStringList());
+        QVERIFY(dialog->isVisible());
+    }
+
+    void nameInAnotherCaseIsANewFile()
+    {
+        touch(QStringLiteral("statistics.txt"), QByteArray("keep\r\n"));
+        SaveDataDialog *dialog = open();
+        // No answer queued: a question would stop the test.
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(m_fake->boxes.size(), 1);
+        QCOMPARE(m_fake->boxes[0].text, QStringLiteral("File Saved"));
+        QCOMPARE(readAll(path(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
+        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(listed(dialog->fileList()),
+            (QStringList { QStringLiteral("statistics.txt"), QStringLiteral("Statistics.txt") }));
+    }
+
+    void listedFileGivesItsName()
+    {
+        touch(QStringLiteral("Old results.txt"));
+        SaveDataDialog *dialog = open();
+        QListWidget *files = dialog->fileList();
+        QTest::mouseClick(
+            files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Old results.txt"));
+    }
+
+    void nameBoxSelectsAllOnFocus()
+    {
+        SaveDataDialog *dialog = open();
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(dialog->fileNameBox(), &focus);
+        QCOMPARE(dialog->fileNameBox()->selectedText(), QStringLiteral("Statistics.txt"));
+    }
+
+    void openingAFolderListsItAndSavesThere()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("reports/2026")));
+        touch(QStringLiteral("reports/inside.txt"));
+        SaveDataDialog *dialog = open();
+        QListWidget *folders = dialog->folderList();
+        QListWidgetItem *reports = folders->item(folders->count() - 1);
+        // A double click: the first click, then the second as the toolkit
+        // reports it.
+        const QPoint where = folders->visualItemRect(reports).center();
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(dialog->folder(), m_dir->path());
+        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(dialog->folder(), path(QStringLiteral("reports")));
+        QCOMPARE(listed(dialog->fileList()), QStringList { QStringLiteral("inside.txt") });
+        QCOMPARE(folders->item(folders->count() - 1)->text().trimmed(), QStringLiteral("2026"));
+
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(readAll(path(QStringLiteral("reports/Statistics.txt"))), savedCopy);
+
+        // Back up through an ancestor row.
+        const int parentRow = folders->currentRow() - 1;
+        folders->setCurrentRow(parentRow);
+        QTest::keyClick(folders, Qt::Key_Return);
+        QCOMPARE(dialog->folder(), m_dir->path());
+    }
+
+    void driveThatCannotBeOpenedKeepsTheFolder()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("reports")));
+        touch(QStringLiteral("reports/inside.txt"));
+        SaveDataDialog *dialog = open();
+        dialog->setFolder(path(QStringLiteral("reports")));
+        const QStringList filesBefore = listed(dialog->fileList());
+        const QStringList foldersBefore = listed(dialog->folderList());
+
+        QComboBox *drives = dialog->driveList();
+        const QString home = drives->currentText();
+        drives->addItem(QStringLiteral("/no/such/drive"));
+        drives->setCurrentIndex(drives->count() - 1);
+
+        QCOMPARE(m_fake->boxes.size(), 1);
+        QCOMPARE(m_fake->boxes[0].title, QStringLiteral("No Access!"));
+        QCOMPARE(
+            m_fake->boxes[0].text, QStringLiteral("Error, /NO/SUCH/DRIVE\r\n disk not accessable"));
+        QCOMPARE(drives->currentText(), QStringLiteral("/no/such/drive"));
+        QCOMPARE(dialog->folder(), path(QStringLiteral("reports")));
+        QCOMPARE(listed(dialog->fileList()), filesBefore);
+        QCOMPARE(listed(dialog->folderList()), foldersBefore);
+
+        // Back on the drive of the current folder, the lists show the
+        // current folder again.
+        drives->setCurrentIndex(drives->findText(home));
+        QCOMPARE(m_fake->boxes.size(), 1);
+        QCOMPARE(dialog->folder(), m_dir->path());
+    }
+
+    void closeKeepsStateAndEachOpeningProposesTheName()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("reports")));
+        SaveDataDialog *dialog = open();
+        dialog->setFolder(path(QStringLiteral("reports")));
+        dialog->fileNameBox()->setText(QStringLiteral("mine.txt"));
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        ownerIsBackInCharge();
+
+        const QString second = QStringLiteral("Data saved:\t\tlater\r\n");
+        QCOMPARE(open(second), dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!m_owner->isEnabled());
+        QCOMPARE(dialog->folder(), path(QStringLiteral("reports")));
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
+        QCOMPARE(dialog->tag(), second + QStringLiteral("\r\n\r\n"));
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        ownerIsBackInCharge();
+    }
+
+    void frameCloseDiscardsTheDialog()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("reports")));
+        QPointer<SaveDataDialog> dialog = open();
+        dialog->setFolder(path(QStringLiteral("reports")));
+        QVERIFY(dialog->close());
+        ownerIsBackInCharge();
+        QVERIFY(!m_dialogs->saveDataDialog());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+
+        SaveDataDialog *fresh = open();
+        QVERIFY(fresh && fresh->isVisible());
+        QCOMPARE(fresh->folder(), m_dir->path());
+        QCOMPARE(fresh->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
+    }
+};
+
+QTEST_MAIN(TestSaveDataDialog)
+#include "test_save_data_dialog.moc"

@@ -1,0 +1,274 @@
+#include "fake_platform.h"
+#include "util/platform.h"
+#include "util/save_results.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarnwick;
+
+namespace {
+
+// A short file form of a report, with the "£" that must reach the file as
+// the single byte 0xA3.
+const QString report = QStringLiteral("Data saved:\t\t13/12/2026 07:35:12\r\n"
+                                      "Amount risked\t\t£5065\r\n"
+                                      "Net profit on sale\t£895\r\n");
+
+// What one save of that report leaves: the file form, the CR LF CR LF the
+// save command adds, and the writer's CR LF.
+const QByteArray savedCopy = QByteArray("Data saved:\t\t13/12/2026 07:35:12\r\n"
+                                        "Amount risked\t\t\xA3"
+                                        "5065\r\n"
+                                        "Net profit on sale\t\xA3"
+                                        "895\r\n"
+                                        "\r\n"
+                                        "\r\n"
+                                        "\r\n");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+using Box = test::FakePlatform::Box;
+
+} // namespace
+
+class TestSaveResults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noResultsGivesMessage()
+    {
+        test::FakePlatform fake;
+        QVERIFY(!checkresults(QString(), fake));
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("No Results!"));
+        QCOMPARE(fake.boxes[0].text,
+            QStringLiteral("No Results to save, Press the Calculate Statistics button to generate "
+                           "results."));
+        QCOMPARE(fake.boxes[0].buttons, BoxButtons::Ok);
+
+        // The same message every time the command is used without results.
+        QVERIFY(!checkresults(QString(), fake));
+        QCOMPARE(fake.boxes.size(), 2);
+    }
+
+    void resultsPassTheCheckSilently()
+    {
+        test::FakePlatform fake;
+        QVERIFY(checkresults(report, fake));
+        QVERIFY(fake.boxes.isEmpty());
+    }
+
+    void saveTextEndsInTwoLineBreaks()
+    {
+        QCOMPARE(savetext(QStringLiteral("A\r\n")), QStringLiteral("A\r\n\r\n\r\n"));
+        QCOMPARE(proposedfilename(), QStringLiteral("Statistics.txt"));
+    }
+
+    void newNameIsSaved()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        test::FakePlatform fake;
+        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+            SaveOutcome::Saved);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].text, QStringLiteral("File Saved"));
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("Success!"));
+    }
+
+    void folderAtRootGetsNoSecondSeparator()
+    {
+        // The folder list's path at a root already ends in the separator;
+        // a folder given with one at its end is taken as it is.
+        QTemporaryDir dir;
+        test::FakePlatform fake;
+        QCOMPARE(savedata(dir.path() + QLatin1Char('/'), QStringLiteral("r.txt"), savetext(report),
+                     fake),
+            SaveOutcome::Saved);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("r.txt"))), savedCopy);
+    }
+
+    void existingFile_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("lastText");
+        QTest::addColumn<QString>("lastTitle");
+
+        const QByteArray old("old report\r\n");
+        QTest::newRow("Yes appends") << answer::yes << int(SaveOutcome::Appended) << old + savedCopy
+                                     << QStringLiteral("Data Successfully Added To End Of File")
+                                     << QStringLiteral("Success!");
+        QTest::newRow("No replaces")
+            << answer::no << int(SaveOutcome::Overwritten) << savedCopy
+            << QStringLiteral("File Over-Written And Data Saved") << QStringLiteral("Success!");
+        QTest::newRow("Cancel writes nothing")
+            << answer::cancel << int(SaveOutcome::NotSaved) << old
+            << QStringLiteral("No Data Saved") << QStringLiteral("No Action taken");
+        // Only Yes and No are answers; any other code writes nothing.
+        QTest::newRow("box closed with OK code")
+            << answer::ok << int(SaveOutcome::NotSaved) << old << QStringLiteral("No Data Saved")
+            << QStringLiteral("No Action taken");
+    }
+
+    void existingFile()
+    {
+        QFETCH(int, reply);
+        QFETCH(int, outcome);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, lastText);
+        QFETCH(QString, lastTitle);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Statistics.txt"));
+        writeBytes(path, QByteArray("old report\r\n"));
+        test::FakePlatform fake;
+        fake.answers = { reply };
+        QCOMPARE(
+            int(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake)),
+            outcome);
+        QCOMPARE(readAll(path), content);
+
+        QCOMPARE(fake.boxes.size(), 2);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("Append?"));
+        QCOMPARE(fake.boxes[0].text,
+            QStringLiteral("The file already exists,\r\nadd data to the end of the file?"));
+        QCOMPARE(fake.boxes[0].buttons, BoxButtons::YesNoCancel);
+        QCOMPARE(fake.boxes[1].text, lastText);
+        QCOMPARE(fake.boxes[1].title, lastTitle);
+        QCOMPARE(fake.boxes[1].buttons, BoxButtons::Ok);
+    }
+
+    void appendingTwiceGivesTwoEqualCopies()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Statistics.txt"));
+        test::FakePlatform fake;
+        // The fake takes a queued answer for every box, OK boxes included.
+        fake.answers = { answer::ok, answer::yes, answer::ok, answer::yes };
+        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+            SaveOutcome::Saved);
+        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+            SaveOutcome::Appended);
+        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+            SaveOutcome::Appended);
+        // Each copy carries the date and time of the calculation.
+        QCOMPARE(readAll(path), savedCopy + savedCopy + savedCopy);
+        QCOMPARE(fake.boxes.size(), 5);
+    }
+
+    void emptyNameIsReportedAndNotCalledSaved()
+    {
+        QTemporaryDir dir;
+        test::FakePlatform fake;
+        QCOMPARE(savedata(dir.path(), QString(), savetext(report), fake), SaveOutcome::Failed);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("File Save Error!"));
+        QCOMPARE(fake.boxes[0].text,
+            QStringLiteral("Error, ") + dir.path()
+                + QStringLiteral("/\r\n file is read only or "
+                                 "not accessable"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void otherLetterCaseIsAnotherFile()
+    {
+        // The file system here tells letter cases apart: no question is
+        // asked (an unexpected one would stop the test) and a new file is
+        // made beside the old one.
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(QStringLiteral("statistics.txt")), QByteArray("keep\r\n"));
+        test::FakePlatform fake;
+        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+            SaveOutcome::Saved);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].text, QStringLiteral("File Saved"));
+    }
+
+    void failingLookupIsReportedAndNothingWritten()
+    {
+        // A folder that is a link to itself cannot be searched: the lookup
+        // fails instead of answering, and the save must not go ahead as if
+        // the file were absent.
+        QTemporaryDir dir;
+        const QString loop = dir.filePath(QStringLiteral("loop"));
+        QVERIFY(QFile::link(loop, loop));
+        test::FakePlatform fake;
+        const QString path = loop + QStringLiteral("/Statistics.txt");
+        QCOMPARE(savedata(loop, QStringLiteral("Statistics.txt"), savetext(report), fake),
+            SaveOutcome::Failed);
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("File Save Error!"));
+        QCOMPARE(fake.boxes[0].text,
+            QStringLiteral("Error, ") + path
+                + QStringLiteral("\r\n file is read only or not accessable"));
+    }
+
+    void driveFolder_data()
+    {
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<bool>("useCurrent");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("error");
+
+        QTest::newRow("missing drive is unavailable")
+            << QStringLiteral("/no/such/drive") << true << QString() << 68;
+        QTest::newRow("drive of the current folder opens it")
+            << QString() << true << QStringLiteral("<current>") << 0;
+        QTest::newRow("without a current folder the root opens")
+            << QString() << false << QStringLiteral("<drive>") << 0;
+    }
+
+    void driveFolder()
+    {
+        QFETCH(QString, drive);
+        QFETCH(bool, useCurrent);
+        QFETCH(QString, folder);
+        QFETCH(int, error);
+
+        QTemporaryDir dir;
+        const QString current = QDir::toNativeSeparators(dir.path());
+        if (drive.isEmpty())
+            drive = driveof(current);
+        if (folder == QStringLiteral("<current>"))
+            folder = current;
+        else if (folder == QStringLiteral("<drive>"))
+            folder = drive;
+
+        const DriveFolder opened = drivefolder(drive, useCurrent ? current : QString());
+        QCOMPARE(opened.error.number, error);
+        QCOMPARE(opened.folder, folder);
+    }
+
+    void driveListHoldsTheCurrentDrive()
+    {
+        QTemporaryDir dir;
+        const QStringList drives = drivelist();
+        QVERIFY(!drives.isEmpty());
+        QVERIFY2(drives.contains(driveof(dir.path())), qPrintable(drives.join(u' ')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveResults)
+#include "test_save_results.moc"
