@@ -149,15 +149,21 @@ bool decodefield(const std::string &bytes, QString &text)
 
 void appendfigure(std::string &row, const QString &figure, bool negative = false)
 {
-    row.push_back(',');
+    // The figures are digits, "-", "." and an exponent: a few ASCII
+    // characters, gathered on the stack and appended in one step.
+    char buffer[64];
+    char *to = buffer;
+    *to++ = ',';
     if (negative)
-        row.push_back('-');
-    // The figures are digits, "-", "." and an exponent: ASCII.
-    const std::size_t at = row.size();
-    row.resize(at + static_cast<std::size_t>(figure.size()));
-    char *to = row.data() + at;
+        *to++ = '-';
+    if (figure.size() > static_cast<qsizetype>(sizeof buffer) - 2) {
+        row.append(buffer, static_cast<std::size_t>(to - buffer));
+        row += figure.toStdString();
+        return;
+    }
     for (const QChar c : figure)
         *to++ = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+    row.append(buffer, static_cast<std::size_t>(to - buffer));
 }
 
 // "Error001" of "Error001: Must enter a positive number of units".
