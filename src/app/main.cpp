@@ -2,10 +2,16 @@
 #include "app/qt_platform.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The forms ask for "MS Sans Serif"; where it is missing, a font the
+    // program's packages install stands in, named outright so that start-up
+    // never searches the font list.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+
     tarnwick::QtPlatform services;
     tarnwick::Platform platform = services.platform();
     tarnwick::MainWindow window(platform);

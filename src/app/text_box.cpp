@@ -1,0 +1,90 @@
+#include "app/text_box.h"
+
+#include "settings/fee_panel_model.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace tarnwick {
+
+void textselect(QLineEdit &box)
+{
+    box.setSelection(0, int(box.text().size()));
+}
+
+namespace {
+
+// Takes every line break out of what enters the box, whether typed, pasted,
+// dropped or set by the program: a box text is one line of the settings file.
+class SingleLineValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const QString clean = boxtext(input);
+        if (clean.size() != input.size()) {
+            // The cursor keeps its place relative to the text before it.
+            pos = int(boxtext(QStringView(input).left(pos)).size());
+            input = clean;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    setMaxLength(typingLimit);
+    setValidator(new SingleLineValidator(this));
+    connect(this, &QLineEdit::textEdited, this, &TextBox::shrinkLimit);
+}
+
+void TextBox::setBoxText(const QString &text)
+{
+    const QString clean = boxtext(text);
+    // Raise the limit first: setText cuts a text to the limit.
+    setMaxLength(std::max(typingLimit, int(clean.size())));
+    setText(clean);
+}
+
+void TextBox::shrinkLimit(const QString &text)
+{
+    // A text above the typing limit came from the program; once the user
+    // shortens it, the limit follows it down so that it never grows again.
+    const int limit = std::max(typingLimit, int(text.size()));
+    if (limit >= maxLength())
+        return;
+    const int cursor = cursorPosition();
+    setMaxLength(limit); // resets the cursor
+    setCursorPosition(cursor);
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    textselect(*this);
+    m_selectOnPress = event->reason() == Qt::MouseFocusReason;
+}
+
+void TextBox::focusOutEvent(QFocusEvent *event)
+{
+    m_selectOnPress = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void TextBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (m_selectOnPress) {
+        m_selectOnPress = false;
+        textselect(*this);
+    }
+}
+
+} // namespace tarnwick

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace tarnwick {
+
+// Selects the box's whole text, from position 0, so that typing replaces it.
+// For an empty box the selection is empty.
+void textselect(QLineEdit &box);
+
+// The program's single-line text box. It selects its whole text whenever it
+// receives the focus (by keyboard or by a click), takes no line break, typed
+// or pasted, and lets the user type at most typingLimit characters. A longer
+// text set by the program (a hand-edited settings file) is shown whole; the
+// user can shorten it but not lengthen it.
+class TextBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int typingLimit = 100;
+
+    explicit TextBox(QWidget *parent = nullptr);
+
+    // Sets the text without cutting it to the typing limit. Use this, not
+    // setText, for every text the program puts into a box.
+    void setBoxText(const QString &text);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void shrinkLimit(const QString &text);
+
+    // A click that gives the box the focus would otherwise undo the
+    // selection at once by placing the cursor.
+    bool m_selectOnPress = false;
+};
+
+} // namespace tarnwick

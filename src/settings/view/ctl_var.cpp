@@ -1,0 +1,154 @@
+#include "settings/view/ctl_var.h"
+
+#include "app/hint_filter.h"
+#include "app/look.h"
+#include "app/text_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+
+namespace tarnwick {
+
+namespace {
+
+const char *checkName(FeeRow r)
+{
+    switch (r) {
+    case FeeRow::Flat:
+        return "ChkFlat";
+    case FeeRow::Commission:
+        return "ChkCommission";
+    case FeeRow::Min:
+        return "ChkMin";
+    case FeeRow::Max:
+        return "ChkMax";
+    case FeeRow::Stamp:
+        return "ChkStamp";
+    case FeeRow::PTM:
+        return "ChkPTM";
+    }
+    return "";
+}
+
+const char *boxName(FeeRow r)
+{
+    switch (r) {
+    case FeeRow::Flat:
+        return "txtFlat";
+    case FeeRow::Commission:
+        return "txtCommission";
+    case FeeRow::Min:
+        return "txtMin";
+    case FeeRow::Max:
+        return "txtMax";
+    case FeeRow::Stamp:
+        return "txtStamp";
+    case FeeRow::PTM:
+        return "txtPTM";
+    }
+    return "";
+}
+
+QColor boxColour(BoxColour colour)
+{
+    switch (colour) {
+    case BoxColour::Window:
+        return QApplication::palette().color(QPalette::Base);
+    case BoxColour::Grey:
+        return QColor(192, 192, 192);
+    case BoxColour::Menu:
+        return QApplication::palette("QMenu").color(QPalette::Window);
+    }
+    return {};
+}
+
+} // namespace
+
+CtlVar::CtlVar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CtlVar"));
+    setFont(controlFont(smallFontSize));
+    fillBackground(this, panelColour());
+
+    auto *hints = new HintFilter(this);
+    connect(hints, &HintFilter::hint, this, &CtlVar::hint);
+
+    for (FeeRow r : allFeeRows) {
+        const int top = 480 * int(index(r));
+        auto *check = new QCheckBox(this);
+        check->setObjectName(QLatin1String(checkName(r)));
+        check->setGeometry(twipsRect(0, top, 3015, 375));
+        check->setToolTip(tooltip(r));
+        hints->add(check, hoverhint(r));
+        // clicked comes from the user alone (mouse, space bar, access key),
+        // never from a tick that refresh sets, so the model sees each user
+        // click once.
+        connect(check, &QCheckBox::clicked, this, [this, r] { m_model.click(r); });
+        m_checks[index(r)] = check;
+
+        auto *box = new TextBox(this);
+        box->setObjectName(QLatin1String(boxName(r)));
+        box->setGeometry(twipsRect(3000, top, 1215, 375));
+        box->setAlignment(Qt::AlignCenter);
+        connect(box, &QLineEdit::textEdited, this,
+                [this, r](const QString &text) { m_model.setText(r, text); });
+        m_boxes[index(r)] = box;
+    }
+    m_boxes[index(FeeRow::Commission)]->installEventFilter(this);
+
+    // The six boxes from the top, then the six check boxes from the top.
+    QWidget *previous = nullptr;
+    for (FeeRow r : allFeeRows) {
+        if (previous)
+            setTabOrder(previous, m_boxes[index(r)]);
+        previous = m_boxes[index(r)];
+    }
+    for (FeeRow r : allFeeRows) {
+        setTabOrder(previous, m_checks[index(r)]);
+        previous = m_checks[index(r)];
+    }
+
+    m_model.setChangedHandler([this] { refresh(); });
+    refresh();
+}
+
+void CtlVar::refresh()
+{
+    for (FeeRow r : allFeeRows) {
+        const FeeRowState &state = m_model.row(r);
+        QCheckBox *check = m_checks[index(r)];
+        // Only the user's clicks reach the model; these settings raise no
+        // clicked signal.
+        check->setChecked(state.ticked);
+        check->setEnabled(state.checkEnabled);
+        check->setText(m_model.caption(r));
+
+        TextBox *box = m_boxes[index(r)];
+        // Setting the same text again would move the cursor of a box the
+        // user is typing in.
+        if (box->text() != state.text)
+            box->setBoxText(state.text);
+        box->setEnabled(state.boxEnabled);
+        const QColor colour = boxColour(state.colour);
+        QPalette palette = box->palette();
+        if (palette.color(QPalette::Base) != colour) {
+            palette.setColor(QPalette::Base, colour);
+            box->setPalette(palette);
+        }
+    }
+}
+
+bool CtlVar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_boxes[index(FeeRow::Commission)] && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Switching to another window or opening a menu leaves the focus
+        // where it was; only a move within the window counts.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_model.commissionFocusLost();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tarnwick
