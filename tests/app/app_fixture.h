@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/ctl_calc.h"
+#include "app/ctl_results.h"
+#include "app/ctl_tabs.h"
+#include "app/main_window.h"
+#include "settings/view/ctl_var.h"
+#include "fake_platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace tarnwick::test {
+
+// A main window started on a scripted desktop, with a fresh temporary folder
+// as its application folder.
+class AppFixture
+{
+public:
+    AppFixture()
+    {
+        fake.appFolder = dir.path();
+        fake.curFolder = dir.path();
+    }
+
+    // Starts (or restarts) the program in the folder.
+    MainWindow &start()
+    {
+        window.reset();
+        window = std::make_unique<MainWindow>(platform);
+        window->show();
+        return *window;
+    }
+
+    // Shows the window and gives it the focus, for keyboard tests.
+    bool activate()
+    {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    template<typename T = QWidget>
+    T *find(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+
+    QString statusTop() const { return find<QLabel>("lblStatusTop")->text(); }
+    QString statusBot() const { return find<QLabel>("lblStatusBot")->text(); }
+
+    // The names of the three panels that are visible.
+    QStringList visiblePanels() const
+    {
+        QStringList shown;
+        for (const char *name : { "CtlVar1", "CtlCalc1", "CtlResults1" }) {
+            if (find(name)->isVisible())
+                shown.append(QLatin1String(name));
+        }
+        return shown;
+    }
+
+    QString settingsPath() const { return dir.filePath(QStringLiteral("twConfig.txt")); }
+
+    QByteArray settingsBytes() const
+    {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void writeSettings(const QByteArray &bytes) const
+    {
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace tarnwick::test

@@ -1,0 +1,162 @@
+#include "app/ctl_calc.h"
+#include "app_fixture.h"
+#include "settings/view/ctl_var.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+
+using namespace tarnwick;
+using tarnwick::test::AppFixture;
+
+namespace {
+
+const QString ready = QStringLiteral("Tarnwick Is Ready To Roll");
+
+} // namespace
+
+class TestSettingsCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void menuSaveWritesBothLines()
+    {
+        AppFixture app;
+        app.start();
+        app.window->trade()->initcalc(QStringLiteral("10"), QStringLiteral("1"),
+                                      QStringLiteral("0.5"));
+        app.window->variables()->model().setText(FeeRow::Min, QStringLiteral("9.5"));
+        app.find<QAction>("SaveVariables")->trigger();
+
+        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Variables saved to the config file"));
+        QCOMPARE(app.statusBot(), QStringLiteral("Variables saved to the config file"));
+        QCOMPARE(app.fake.boxes.size(), 1);
+        QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Settings Saved"));
+        QCOMPARE(app.fake.boxes[0].title, QStringLiteral("Success"));
+        QCOMPARE(app.settingsBytes(),
+                 QByteArrayLiteral("1.00\r\n9.5\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n"
+                                   "1\r\n0\r\n\xA3\r\n10\r\n1\r\n0.5\r\n\r\n\r\n\r\n\r\n\r\n"));
+    }
+
+    void buttonSaveWritesTheBottomLineOnly()
+    {
+        AppFixture app;
+        app.start();
+        app.window->tabs()->focus2();
+        QTest::mouseClick(app.find("butSave"), Qt::LeftButton);
+        QCOMPARE(app.statusTop(), ready);
+        QCOMPARE(app.statusBot(), QStringLiteral("Variables saved to the config file"));
+        QCOMPARE(app.fake.boxes.size(), 1);
+        QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Settings Saved"));
+    }
+
+    void failedSaves_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("top");
+        QTest::newRow("menu") << "SaveVariables"
+                              << "Last Action: Variables saved to the config file";
+        QTest::newRow("button") << "butSave" << "Tarnwick Is Ready To Roll";
+    }
+
+    void failedSaves()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, top);
+        AppFixture app;
+        app.start();
+        // A folder in the file's place: the settings file cannot be written.
+        QVERIFY(QFile::remove(app.settingsPath()));
+        QVERIFY(QDir(app.dir.path()).mkdir(QStringLiteral("twConfig.txt")));
+        app.window->tabs()->focus2();
+        if (command == QLatin1String("butSave"))
+            QTest::mouseClick(app.find("butSave"), Qt::LeftButton);
+        else
+            app.find<QAction>("SaveVariables")->trigger();
+
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.statusBot(), ready);
+        QCOMPARE(app.fake.boxes.size(), 2);
+        QCOMPARE(app.fake.boxes[1].text, QStringLiteral("Error Saving Config File"));
+        QCOMPARE(app.fake.boxes[1].title, QStringLiteral("Error!"));
+    }
+
+    void resetBringsBackTheDefaults()
+    {
+        AppFixture app;
+        app.start();
+        app.window->trade()->initcalc(QStringLiteral("10"), QStringLiteral("1"),
+                                      QStringLiteral("0.5"));
+        app.find<QAction>("SaveVariables")->trigger();
+        app.window->changeCurrency(QStringLiteral("$"));
+        app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
+
+        app.find<QAction>("ResetVariables")->trigger();
+        QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Config file reset"));
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
+        QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("39.99"));
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
+        QCOMPARE(app.find<QLineEdit>("txtSelling")->text(), QString());
+        QCOMPARE(app.find<QCheckBox>("ChkMax")->text(), QStringLiteral("Maximum Commission (£)"));
+        QCOMPARE(app.find<QLabel>("lblSelling")->text(),
+                 QStringLiteral("Selling price per unit (£)"));
+        QCOMPARE(app.settingsBytes().size(), 72);
+    }
+
+    void restoreBringsBackTheFile()
+    {
+        AppFixture app;
+        app.start();
+        app.window->trade()->initcalc(QStringLiteral("10"), QStringLiteral("1"),
+                                      QStringLiteral("0.5"));
+        app.find<QAction>("SaveVariables")->trigger();
+        app.window->trade()->initcalc(QStringLiteral("20"), QString(), QString());
+        app.window->variables()->model().click(FeeRow::Flat);
+        app.window->tabs()->focus3();
+
+        app.find<QAction>("RestoreVariables")->trigger();
+        QCOMPARE(app.statusBot(), QStringLiteral("Variables restored from config file"));
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
+        QCOMPARE(app.window->trade()->tradeTexts().units, QStringLiteral("10"));
+        QCOMPARE(app.window->trade()->getinitial(), QStringLiteral("1"));
+        QCOMPARE(app.window->trade()->getselling(), QStringLiteral("0.5"));
+        QVERIFY(!app.find<QCheckBox>("ChkFlat")->isChecked());
+        QVERIFY(app.find<QCheckBox>("ChkCommission")->isChecked());
+    }
+
+    void restoreWithTheFileGoneWritesTheDefaults()
+    {
+        AppFixture app;
+        app.start();
+        app.window->tabs()->focus3();
+        QVERIFY(QFile::remove(app.settingsPath()));
+        app.find<QAction>("RestoreVariables")->trigger();
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
+        QCOMPARE(app.statusBot(), QStringLiteral("Variables restored from config file"));
+        QCOMPARE(app.settingsBytes().size(), 72);
+    }
+
+    void currencyChangeRefreshesBothPanels()
+    {
+        AppFixture app;
+        app.start();
+        app.window->changeCurrency(QStringLiteral("$"));
+        QCOMPARE(app.window->variables()->model().pubcurrency, QStringLiteral("$"));
+        QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
+        QCOMPARE(app.find<QCheckBox>("ChkMin")->text(), QStringLiteral("Minimum Commission ($)"));
+        QCOMPARE(app.find<QCheckBox>("ChkMax")->text(), QStringLiteral("Maximum Commission ($)"));
+        QCOMPARE(app.find<QCheckBox>("ChkPTM")->text(), QStringLiteral("PTM Levy (cents)"));
+        QCOMPARE(app.find<QLabel>("lblinitial")->text(),
+                 QStringLiteral("Initial price per unit ($)"));
+        QCOMPARE(app.find<QLabel>("lblSelling")->text(),
+                 QStringLiteral("Selling price per unit ($)"));
+        QCOMPARE(app.find<QCheckBox>("ChkMin")->toolTip(),
+                 QStringLiteral("Set minimum commission in £pounds or $Dollars"));
+    }
+};
+
+QTEST_MAIN(TestSettingsCommands)
+#include "test_settings_commands.moc"
