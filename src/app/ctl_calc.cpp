@@ -12,7 +12,7 @@ namespace tarnwick {
 namespace {
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-                  const QString &tooltip)
+    const QString &tooltip)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
@@ -30,8 +30,8 @@ TextBox *makeBox(QWidget *parent, const char *name, const QRect &geometry)
     return box;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &geometry)
+QPushButton *makeButton(
+    QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -41,30 +41,30 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-CtlCalc::CtlCalc(QWidget *parent) : QWidget(parent)
+CtlCalc::CtlCalc(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("CtlCalc"));
     setFont(controlFont(largeFontSize));
     fillBackground(this, panelColour());
 
     auto *lblunits = makeLabel(this, "lblunits", QStringLiteral("Number Of Units Purchased"),
-                               twipsRect(0, 240, 3015, 255),
-                               QStringLiteral("For example: number of shares bought"));
+        twipsRect(0, 240, 3015, 255), QStringLiteral("For example: number of shares bought"));
     m_lblinitial = makeLabel(this, "lblinitial", QString(), twipsRect(0, 720, 3135, 255),
-                             QStringLiteral("Purchase price per share"));
+        QStringLiteral("Purchase price per share"));
     m_lblSelling = makeLabel(this, "lblSelling", QString(), twipsRect(0, 1200, 3015, 255),
-                             QStringLiteral("Selling price per share"));
+        QStringLiteral("Selling price per share"));
 
     m_units = makeBox(this, "txtunits", twipsRect(3120, 120, 1095, 375));
     m_initial = makeBox(this, "txtInitial", twipsRect(3120, 600, 1095, 375));
     m_selling = makeBox(this, "txtSelling", twipsRect(3120, 1080, 1095, 375));
 
     auto *butSave = makeButton(this, "butSave", QStringLiteral("&Save settings as default"),
-                               twipsRect(120, 1560, 4095, 375));
-    auto *cmdCalc = makeButton(this, "cmdCalc", QStringLiteral("&Calculate Statistics"),
-                               twipsRect(120, 2040, 4095, 375));
+        twipsRect(120, 1560, 4095, 375));
+    auto *cmdCalc = makeButton(
+        this, "cmdCalc", QStringLiteral("&Calculate Statistics"), twipsRect(120, 2040, 4095, 375));
     m_butOutput = makeButton(this, "butOutput", QStringLiteral("Save &Output to file..."),
-                             twipsRect(120, 2520, 4095, 375));
+        twipsRect(120, 2520, 4095, 375));
     m_butOutput->setEnabled(false);
 
     auto *hints = new HintFilter(this);

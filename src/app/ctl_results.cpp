@@ -6,7 +6,9 @@
 
 namespace tarnwick {
 
-CtlResults::CtlResults(Clock &clock, QWidget *parent) : QWidget(parent), m_model(clock)
+CtlResults::CtlResults(Clock &clock, QWidget *parent)
+    : QWidget(parent)
+    , m_model(clock)
 {
     setObjectName(QStringLiteral("CtlResults"));
     fillBackground(this, panelColour());
@@ -19,8 +21,7 @@ CtlResults::CtlResults(Clock &clock, QWidget *parent) : QWidget(parent), m_model
     m_txtresult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Only a calculation writes the box; the user may select and copy.
     m_txtresult->setReadOnly(true);
-    m_txtresult->setTextInteractionFlags(Qt::TextSelectableByMouse
-                                         | Qt::TextSelectableByKeyboard);
+    m_txtresult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPalette palette = m_txtresult->palette();
     palette.setColor(QPalette::Base, QColor(255, 128, 0));
     m_txtresult->setPalette(palette);

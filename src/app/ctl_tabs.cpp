@@ -13,11 +13,20 @@ namespace tarnwick {
 
 namespace {
 
-// Shape1: a solid orange rectangle with a 2-pixel border.
+// Shape1: a solid orange rectangle whose 2-pixel border is centred on its
+// outline, one pixel outside and one inside, as the toolkit draws a solid
+// border wider than a pixel. The widget therefore reaches one pixel beyond
+// the outline on every side. The chosen tab's picture, which reaches one
+// pixel below the outline, then covers both border rows and opens into the
+// frame; the others lie under them.
 class FrameShape final : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    FrameShape(const QRect &outline, QWidget *parent)
+        : QWidget(parent)
+    {
+        setGeometry(outline.adjusted(-1, -1, 1, 1));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -56,7 +65,8 @@ QImage CtlTabs::tabPicture()
     return picture;
 }
 
-CtlTabs::CtlTabs(QWidget *parent) : QWidget(parent)
+CtlTabs::CtlTabs(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("CtlTabs"));
     m_hints = new HintFilter(this);
@@ -76,8 +86,7 @@ CtlTabs::CtlTabs(QWidget *parent) : QWidget(parent)
     const std::array<QString, 3> captions
         = { QStringLiteral("Variables"), QStringLiteral("Calculate"), QStringLiteral("Results") };
     const std::array<QString, 3> hints = { QStringLiteral("View and edit variables"),
-                                           QStringLiteral("Calculate Statistics"),
-                                           QStringLiteral("View Results") };
+        QStringLiteral("Calculate Statistics"), QStringLiteral("View Results") };
 
     // Created from the bottom of the stacking order up, so that the design
     // order runs, from the top: Shape1, Label2, Label1, Label3, Image3,
@@ -98,9 +107,8 @@ CtlTabs::CtlTabs(QWidget *parent) : QWidget(parent)
         fillBackground(label, panelColour());
         m_labels[i] = label;
     }
-    m_shape = new FrameShape(this);
+    m_shape = new FrameShape(twipsRect(120, 480, 4575, 3255), this);
     m_shape->setObjectName(QStringLiteral("Shape1"));
-    m_shape->setGeometry(twipsRect(120, 480, 4575, 3255));
 
     for (int i = 0; i < 3; ++i) {
         for (QLabel *control : { m_images[i], m_labels[i] }) {
@@ -157,8 +165,8 @@ bool CtlTabs::eventFilter(QObject *watched, QEvent *event)
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton) {
                 const bool click = m_pressed == watched
-                                   && static_cast<QWidget *>(watched)->rect().contains(
-                                       mouse->position().toPoint());
+                    && static_cast<QWidget *>(watched)->rect().contains(
+                        mouse->position().toPoint());
                 m_pressed = nullptr;
                 if (click)
                     select(tab);

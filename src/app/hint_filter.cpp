@@ -12,8 +12,7 @@ void HintFilter::add(QWidget *widget, const QString &hint)
         // is held down.
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
-        connect(widget, &QObject::destroyed, this,
-                [this](QObject *gone) { m_hints.remove(gone); });
+        connect(widget, &QObject::destroyed, this, [this](QObject *gone) { m_hints.remove(gone); });
     }
     m_hints.insert(widget, hint);
 }

@@ -15,7 +15,9 @@ class HintFilter final : public QObject
     Q_OBJECT
 
 public:
-    explicit HintFilter(QObject *parent = nullptr) : QObject(parent) {}
+    explicit HintFilter(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
     // Watches widget and reports hint for it; a widget watched already gets
     // the new hint.

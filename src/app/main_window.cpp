@@ -37,9 +37,10 @@ QLabel *makeStatusLine(QWidget *parent, const char *name, const QRect &geometry)
 } // namespace
 
 MainWindow::MainWindow(Platform &platform, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_platform(platform)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -65,7 +66,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     m_results = new CtlResults(m_platform.clock, client);
     m_results->setObjectName(QStringLiteral("CtlResults1"));
     for (QWidget *panel : { static_cast<QWidget *>(m_var), static_cast<QWidget *>(m_calc),
-                            static_cast<QWidget *>(m_results) })
+             static_cast<QWidget *>(m_results) })
         panel->setGeometry(twipsRect(240, 960, 4335, 3015));
     m_statusBot = makeStatusLine(client, "lblStatusBot", twipsRect(0, 4200, 4815, 375));
     m_tabs->setPanels(m_var, m_calc, m_results);
@@ -99,7 +100,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenus()
 {
     auto addEntry = [this](QMenu *menu, const char *name, const QString &caption,
-                           void (MainWindow::*slot)()) {
+                        void (MainWindow::*slot)()) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
@@ -108,10 +109,9 @@ void MainWindow::buildMenus()
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
-    addEntry(file, "ResetVariables", QStringLiteral("Re&setSettings"),
-             &MainWindow::resetSettings);
-    addEntry(file, "RestoreVariables", QStringLiteral("&RestoreSettings"),
-             &MainWindow::restoreSettings);
+    addEntry(file, "ResetVariables", QStringLiteral("Re&setSettings"), &MainWindow::resetSettings);
+    addEntry(
+        file, "RestoreVariables", QStringLiteral("&RestoreSettings"), &MainWindow::restoreSettings);
     addEntry(file, "SaveVariables", QStringLiteral("&SaveSettings"), &MainWindow::saveSettings);
     m_saveResults = file->addAction(QStringLiteral("S&aveResults..."));
     m_saveResults->setObjectName(QStringLiteral("SaveResults"));

@@ -38,7 +38,8 @@ public:
 
 } // namespace
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
 {
     setMaxLength(typingLimit);
     setValidator(new SingleLineValidator(this));

@@ -4,8 +4,8 @@
 #include "app/ctl_results.h"
 #include "app/ctl_tabs.h"
 #include "app/main_window.h"
-#include "settings/view/ctl_var.h"
 #include "fake_platform.h"
+#include "settings/view/ctl_var.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +46,7 @@ public:
         return QTest::qWaitForWindowActive(window.get());
     }
 
-    template<typename T = QWidget>
-    T *find(const char *name) const
+    template <typename T = QWidget> T *find(const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
     }

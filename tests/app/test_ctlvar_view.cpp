@@ -29,14 +29,13 @@ QString shownRow(const CtlVar &var, FeeRow r)
     const QCheckBox *check = var.check(r);
     const QLineEdit *box = var.box(r);
     const QColor base = box->palette().color(QPalette::Base);
-    QString colour = base == QColor(192, 192, 192) ? QStringLiteral("grey")
-                     : base == QApplication::palette().color(QPalette::Base)
-                         ? QStringLiteral("window")
-                         : base.name();
+    QString colour = base == QColor(192, 192, 192)              ? QStringLiteral("grey")
+        : base == QApplication::palette().color(QPalette::Base) ? QStringLiteral("window")
+                                                                : base.name();
     return QStringLiteral("%1 %2 %3 %4")
         .arg(check->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked"),
-             check->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
-             box->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"), colour);
+            check->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+            box->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"), colour);
 }
 
 QStringList shownRows(const CtlVar &var)
@@ -48,9 +47,12 @@ QStringList shownRows(const CtlVar &var)
 }
 
 const QStringList percentageMode = {
-    QStringLiteral("unticked on off grey"), QStringLiteral("ticked on on window"),
-    QStringLiteral("ticked on on window"),  QStringLiteral("ticked on on window"),
-    QStringLiteral("ticked on on window"),  QStringLiteral("ticked on on window"),
+    QStringLiteral("unticked on off grey"),
+    QStringLiteral("ticked on on window"),
+    QStringLiteral("ticked on on window"),
+    QStringLiteral("ticked on on window"),
+    QStringLiteral("ticked on on window"),
+    QStringLiteral("ticked on on window"),
 };
 
 } // namespace
@@ -71,9 +73,12 @@ private Q_SLOTS:
 
         clickCheck(var.check(FeeRow::Flat));
         const QStringList flatMode = {
-            QStringLiteral("ticked on on window"),   QStringLiteral("unticked off off grey"),
-            QStringLiteral("unticked off off grey"), QStringLiteral("unticked off off grey"),
-            QStringLiteral("ticked on on window"),   QStringLiteral("ticked on on window"),
+            QStringLiteral("ticked on on window"),
+            QStringLiteral("unticked off off grey"),
+            QStringLiteral("unticked off off grey"),
+            QStringLiteral("unticked off off grey"),
+            QStringLiteral("ticked on on window"),
+            QStringLiteral("ticked on on window"),
         };
         QCOMPARE(shownRows(var), flatMode);
         QVERIFY(var.model().row(FeeRow::Flat).ticked);
@@ -94,14 +99,13 @@ private Q_SLOTS:
         CtlVar &var = *app.window->variables();
         clickCheck(var.check(FeeRow::Commission));
         QCOMPARE(shownRows(var).mid(1, 3),
-                 (QStringList { QStringLiteral("unticked on off grey"),
-                                QStringLiteral("unticked off off grey"),
-                                QStringLiteral("unticked off off grey") }));
+            (QStringList { QStringLiteral("unticked on off grey"),
+                QStringLiteral("unticked off off grey"),
+                QStringLiteral("unticked off off grey") }));
         clickCheck(var.check(FeeRow::Commission));
         QCOMPARE(shownRows(var).mid(1, 3),
-                 (QStringList { QStringLiteral("ticked on on window"),
-                                QStringLiteral("unticked on off grey"),
-                                QStringLiteral("unticked on off grey") }));
+            (QStringList { QStringLiteral("ticked on on window"),
+                QStringLiteral("unticked on off grey"), QStringLiteral("unticked on off grey") }));
     }
 
     void commissionFocusLost_data()
@@ -125,6 +129,8 @@ private Q_SLOTS:
         QVERIFY(app.activate());
         CtlVar &var = *app.window->variables();
         TextBox *box = var.box(FeeRow::Commission);
+        // The window gives its first box the focus; start elsewhere.
+        var.check(FeeRow::Stamp)->setFocus();
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(box->hasFocus());
         if (typed.isEmpty())
@@ -141,9 +147,9 @@ private Q_SLOTS:
             QCOMPARE(shownRows(var), percentageMode);
         } else {
             QCOMPARE(shownRows(var).mid(1, 3),
-                     (QStringList { QStringLiteral("unticked on off grey"),
-                                    QStringLiteral("unticked off off grey"),
-                                    QStringLiteral("unticked off off grey") }));
+                (QStringList { QStringLiteral("unticked on off grey"),
+                    QStringLiteral("unticked off off grey"),
+                    QStringLiteral("unticked off off grey") }));
         }
     }
 
@@ -167,10 +173,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("entered");
-        QTest::newRow("fee box, CR LF") << "txtMin" << "12\r\n34" << "1234";
-        QTest::newRow("fee box, LF and CR") << "txtStamp" << "0.\n5\r" << "0.5";
-        QTest::newRow("trade box, CR LF") << "txtunits" << "10\r\n00" << "1000";
-        QTest::newRow("trade box, trailing line end") << "txtSelling" << "6\r\n" << "6";
+        QTest::newRow("fee box, CR LF") << "txtMin"
+                                        << "12\r\n34"
+                                        << "1234";
+        QTest::newRow("fee box, LF and CR") << "txtStamp"
+                                            << "0.\n5\r"
+                                            << "0.5";
+        QTest::newRow("trade box, CR LF") << "txtunits"
+                                          << "10\r\n00"
+                                          << "1000";
+        QTest::newRow("trade box, trailing line end") << "txtSelling"
+                                                      << "6\r\n"
+                                                      << "6";
     }
 
     void pastedLinesEnterAsOne()
@@ -238,6 +252,7 @@ private Q_SLOTS:
         app.start();
         QVERIFY(app.activate());
         CtlVar &var = *app.window->variables();
+        var.check(FeeRow::Stamp)->setFocus();
         for (FeeRow r : { FeeRow::Commission, FeeRow::Min, FeeRow::PTM }) {
             TextBox *box = var.box(r);
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, box->height() / 2));
@@ -249,8 +264,10 @@ private Q_SLOTS:
 
     void focusOrder()
     {
-        // The design state: every box and check box enabled.
+        // The design state: every box and check box enabled. A commission
+        // rate keeps the zero rule from disabling minimum and maximum.
         CtlVar var;
+        var.model().setText(FeeRow::Commission, QStringLiteral("1"));
         var.show();
         var.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&var));
@@ -261,9 +278,9 @@ private Q_SLOTS:
             order.append(QApplication::focusWidget()->objectName());
         }
         QCOMPARE(order,
-                 QStringLiteral("txtFlat txtCommission txtMin txtMax txtStamp txtPTM ChkFlat "
-                                "ChkCommission ChkMin ChkMax ChkStamp ChkPTM txtFlat")
-                     .split(QLatin1Char(' ')));
+            QStringLiteral("txtFlat txtCommission txtMin txtMax txtStamp txtPTM ChkFlat "
+                           "ChkCommission ChkMin ChkMax ChkStamp ChkPTM txtFlat")
+                .split(QLatin1Char(' ')));
     }
 
     void designStateLooks()
@@ -271,12 +288,12 @@ private Q_SLOTS:
         CtlVar var;
         // Before the first load txtFlat has the menu colour, though enabled.
         QCOMPARE(var.box(FeeRow::Flat)->palette().color(QPalette::Base),
-                 QApplication::palette("QMenu").color(QPalette::Window));
+            QApplication::palette("QMenu").color(QPalette::Window));
         QVERIFY(var.box(FeeRow::Flat)->isEnabled());
         QCOMPARE(var.check(FeeRow::Flat)->text(), QString());
         QCOMPARE(var.check(FeeRow::Commission)->text(), QStringLiteral("Commission Rate (%)"));
         QCOMPARE(var.check(FeeRow::Min)->toolTip(),
-                 QStringLiteral("Set minimum commission in £pounds or $Dollars"));
+            QStringLiteral("Set minimum commission in £pounds or $Dollars"));
         QCOMPARE(var.check(FeeRow::Flat)->geometry(), QRect(0, 0, 201, 25));
         QCOMPARE(var.box(FeeRow::Max)->geometry(), QRect(200, 96, 81, 25));
         QCOMPARE(var.box(FeeRow::Max)->font().pointSizeF(), 8.25);

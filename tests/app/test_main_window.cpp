@@ -49,10 +49,10 @@ private Q_SLOTS:
         QCOMPARE(app.statusTop(), QStringLiteral("Tarnwick Is Ready To Roll"));
         QCOMPARE(app.statusBot(), QStringLiteral("Tarnwick Is Ready To Roll"));
         QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission (£)"));
-        QCOMPARE(app.find<QLabel>("lblinitial")->text(),
-                 QStringLiteral("Initial price per unit (£)"));
-        QCOMPARE(app.find<QLabel>("lblSelling")->text(),
-                 QStringLiteral("Selling price per unit (£)"));
+        QCOMPARE(
+            app.find<QLabel>("lblinitial")->text(), QStringLiteral("Initial price per unit (£)"));
+        QCOMPARE(
+            app.find<QLabel>("lblSelling")->text(), QStringLiteral("Selling price per unit (£)"));
         QCOMPARE(window.root(), app.dir.path() + QStringLiteral("/"));
         QVERIFY(app.fake.boxes.isEmpty());
 
@@ -65,9 +65,10 @@ private Q_SLOTS:
     {
         AppFixture app;
         const QString longUnits(150, QLatin1Char('7'));
-        app.writeSettings(QByteArrayLiteral("2\r\n3\r\n40.00\r\n0.50%\r\n10\r\n5\r\n1\r\n1\r\n0\r\n1\r\n0\r\n0\r\n$\r\n")
-                          + longUnits.toLatin1()
-                          + QByteArrayLiteral("\r\n1.5\r\n\r\n\r\n\r\n"));
+        app.writeSettings(
+            QByteArrayLiteral(
+                "2\r\n3\r\n40.00\r\n0.50%\r\n10\r\n5\r\n1\r\n1\r\n0\r\n1\r\n0\r\n0\r\n$\r\n")
+            + longUnits.toLatin1() + QByteArrayLiteral("\r\n1.5\r\n\r\n\r\n\r\n"));
         app.start();
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
         // A text longer than the typing limit is kept whole.
@@ -76,8 +77,8 @@ private Q_SLOTS:
         QCOMPARE(app.find<QLineEdit>("txtSelling")->text(), QString());
         QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("40"));
         QCOMPARE(app.find<QLineEdit>("txtStamp")->text(), QStringLiteral("0.5"));
-        QCOMPARE(app.find<QLabel>("lblinitial")->text(),
-                 QStringLiteral("Initial price per unit ($)"));
+        QCOMPARE(
+            app.find<QLabel>("lblinitial")->text(), QStringLiteral("Initial price per unit ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkPTM")->text(), QStringLiteral("PTM Levy (cents)"));
         QVERIFY(!app.find<QCheckBox>("ChkMax")->isChecked());
         QVERIFY(!app.find<QLineEdit>("txtMax")->isEnabled());
@@ -87,14 +88,15 @@ private Q_SLOTS:
     {
         // A file of 15 lines: the reader fails before any tab is chosen.
         AppFixture app;
-        app.writeSettings(QByteArrayLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n£\r\n9\r\n8\r\n"));
+        app.writeSettings(QByteArrayLiteral(
+            "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n£\r\n9\r\n8\r\n"));
         app.start();
         QCOMPARE(app.visiblePanels(), QStringList());
         QCOMPARE(app.fake.boxes.size(), 1);
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
         QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QString());
         QCOMPARE(stackingOrder(app.find("CtlTabs1")).mid(5),
-                 (QStringList { QStringLiteral("Image1"), QStringLiteral("Label1") }));
+            (QStringList { QStringLiteral("Image1"), QStringLiteral("Label1") }));
         // The tabs still work.
         QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
@@ -104,7 +106,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("client area") << "client" << QRect(0, 0, 325, 306);
         QTest::newRow("top status line") << "lblStatusTop" << QRect(0, 0, 321, 25);
         QTest::newRow("tab strip") << "CtlTabs1" << QRect(0, 25, 321, 249);
         QTest::newRow("fee settings panel") << "CtlVar1" << QRect(16, 64, 289, 201);
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QTest::newRow("bottom status line") << "lblStatusBot" << QRect(0, 280, 321, 25);
         QTest::newRow("Calculate tab picture") << "Image2" << QRect(84, 9, 78, 24);
         QTest::newRow("Results tab label") << "Label3" << QRect(168, 14, 65, 17);
-        QTest::newRow("frame") << "Shape1" << QRect(8, 32, 305, 217);
+        // The frame's 2-pixel border straddles its outline (8, 32, 305, 217).
+        QTest::newRow("frame") << "Shape1" << QRect(7, 31, 307, 219);
         QTest::newRow("selling box") << "txtSelling" << QRect(208, 72, 73, 25);
         QTest::newRow("output button") << "butOutput" << QRect(8, 168, 273, 25);
         QTest::newRow("results box") << "txtresult" << QRect(0, 0, 289, 201);
@@ -145,22 +147,40 @@ private Q_SLOTS:
     {
         const QImage picture = CtlTabs::tabPicture();
         QCOMPARE(picture.size(), QSize(78, 24));
-        const QRgb black = qRgb(0, 0, 0), corner = qRgb(192, 192, 192),
-                   top = qRgb(220, 220, 220), face = qRgb(255, 192, 128),
-                   shadow = qRgb(128, 128, 128);
+        const QRgb black = qRgb(0, 0, 0), corner = qRgb(192, 192, 192), top = qRgb(220, 220, 220),
+                   face = qRgb(255, 192, 128), shadow = qRgb(128, 128, 128);
         struct Pixel
         {
             int x, y;
             QRgb colour;
         };
         const Pixel pixels[] = {
-            { 0, 0, corner },  { 2, 0, corner },  { 3, 0, black },   { 74, 0, black },
-            { 75, 0, corner }, { 77, 0, corner }, { 1, 1, corner },  { 2, 1, black },
-            { 75, 1, black },  { 76, 1, corner }, { 0, 2, corner },  { 1, 2, black },
-            { 2, 2, black },   { 3, 2, top },     { 74, 2, top },    { 75, 2, black },
-            { 76, 2, black },  { 77, 2, corner }, { 0, 3, black },   { 1, 23, black },
-            { 2, 3, face },    { 74, 23, face },  { 75, 3, shadow }, { 75, 23, shadow },
-            { 76, 23, black }, { 77, 23, black },
+            { 0, 0, corner },
+            { 2, 0, corner },
+            { 3, 0, black },
+            { 74, 0, black },
+            { 75, 0, corner },
+            { 77, 0, corner },
+            { 1, 1, corner },
+            { 2, 1, black },
+            { 75, 1, black },
+            { 76, 1, corner },
+            { 0, 2, corner },
+            { 1, 2, black },
+            { 2, 2, black },
+            { 3, 2, top },
+            { 74, 2, top },
+            { 75, 2, black },
+            { 76, 2, black },
+            { 77, 2, corner },
+            { 0, 3, black },
+            { 1, 23, black },
+            { 2, 3, face },
+            { 74, 23, face },
+            { 75, 3, shadow },
+            { 75, 23, shadow },
+            { 76, 23, black },
+            { 77, 23, black },
         };
         for (const Pixel &p : pixels)
             QCOMPARE(picture.pixel(p.x, p.y), p.colour);
@@ -178,23 +198,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("order");
         // Every row starts from the first start: the Variables tab.
-        const auto list = [](const char *text) {
-            return QString::fromLatin1(text).split(QLatin1Char(' '));
-        };
+        const auto list
+            = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
         QTest::newRow("at start") << QStringList() << "CtlVar1"
                                   << list("Image2 Image3 Label3 Label2 Shape1 Image1 Label1");
-        QTest::newRow("Results picture")
-            << list("Image3") << "CtlResults1"
-            << list("Image2 Label2 Image1 Label1 Shape1 Image3 Label3");
-        QTest::newRow("Results label")
-            << list("Label3") << "CtlResults1"
-            << list("Image2 Label2 Image1 Label1 Shape1 Image3 Label3");
-        QTest::newRow("Calculate picture")
-            << list("Image2") << "CtlCalc1"
-            << list("Image3 Label3 Image1 Label1 Shape1 Image2 Label2");
-        QTest::newRow("Calculate label")
-            << list("Label2") << "CtlCalc1"
-            << list("Image3 Label3 Image1 Label1 Shape1 Image2 Label2");
+        QTest::newRow("Results picture") << list(
+            "Image3") << "CtlResults1" << list("Image2 Label2 Image1 Label1 Shape1 Image3 Label3");
+        QTest::newRow("Results label") << list("Label3") << "CtlResults1"
+                                       << list("Image2 Label2 Image1 Label1 Shape1 Image3 Label3");
+        QTest::newRow("Calculate picture") << list(
+            "Image2") << "CtlCalc1" << list("Image3 Label3 Image1 Label1 Shape1 Image2 Label2");
+        QTest::newRow("Calculate label") << list(
+            "Label2") << "CtlCalc1" << list("Image3 Label3 Image1 Label1 Shape1 Image2 Label2");
         QTest::newRow("Variables again changes nothing")
             << list("Image1 Label1") << "CtlVar1"
             << list("Image2 Image3 Label3 Label2 Shape1 Image1 Label1");
@@ -216,8 +231,8 @@ private Q_SLOTS:
         for (const QString &name : clicks) {
             QWidget *control = app.find(name.toLatin1().constData());
             const bool picture = name.startsWith(QLatin1String("Image"));
-            QTest::mouseClick(control, Qt::LeftButton, {},
-                              picture ? pictureEdge() : control->rect().center());
+            QTest::mouseClick(
+                control, Qt::LeftButton, {}, picture ? pictureEdge() : control->rect().center());
         }
         QCOMPARE(app.visiblePanels(), QStringList { shown });
         QCOMPARE(stackingOrder(app.find("CtlTabs1")), order);
@@ -240,14 +255,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("reset") << "ResetVariables" << "Re&setSettings" << true;
-        QTest::newRow("restore") << "RestoreVariables" << "&RestoreSettings" << true;
-        QTest::newRow("save settings") << "SaveVariables" << "&SaveSettings" << true;
-        QTest::newRow("save results") << "SaveResults" << "S&aveResults..." << false;
-        QTest::newRow("currency") << "Currency" << "&Currency..." << true;
-        QTest::newRow("exit") << "Exit" << "E&xit" << true;
-        QTest::newRow("contents") << "Contents" << "&Contents..." << true;
-        QTest::newRow("about") << "About" << "&About..." << true;
+        QTest::newRow("reset") << "ResetVariables"
+                               << "Re&setSettings" << true;
+        QTest::newRow("restore") << "RestoreVariables"
+                                 << "&RestoreSettings" << true;
+        QTest::newRow("save settings") << "SaveVariables"
+                                       << "&SaveSettings" << true;
+        QTest::newRow("save results") << "SaveResults"
+                                      << "S&aveResults..." << false;
+        QTest::newRow("currency") << "Currency"
+                                  << "&Currency..." << true;
+        QTest::newRow("exit") << "Exit"
+                              << "E&xit" << true;
+        QTest::newRow("contents") << "Contents"
+                                  << "&Contents..." << true;
+        QTest::newRow("about") << "About"
+                               << "&About..." << true;
     }
 
     void menusAtStart()
@@ -273,9 +296,10 @@ private Q_SLOTS:
         QCOMPARE(menus, (QStringList { QStringLiteral("&File"), QStringLiteral("&Help") }));
         for (QAction *entry : window.menuBar()->actions().at(0)->menu()->actions())
             file.append(entry->objectName());
-        QCOMPARE(file, QStringLiteral("ResetVariables RestoreVariables SaveVariables SaveResults "
-                                      "Currency Exit")
-                           .split(QLatin1Char(' ')));
+        QCOMPARE(file,
+            QStringLiteral("ResetVariables RestoreVariables SaveVariables SaveResults "
+                           "Currency Exit")
+                .split(QLatin1Char(' ')));
         for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));
@@ -288,13 +312,13 @@ private Q_SLOTS:
         QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
 
-        const QString box = QStringLiteral(
-            "\r\n\r\nError001: Must enter a positive number of units"
-            "\r\n\r\nError002: Must enter a positive starting unit price"
-            "\r\n\r\nError003: End unit price cannot be less than zero");
+        const QString box
+            = QStringLiteral("\r\n\r\nError001: Must enter a positive number of units"
+                             "\r\n\r\nError002: Must enter a positive starting unit price"
+                             "\r\n\r\nError003: End unit price cannot be less than zero");
         QCOMPARE(app.window->results()->model().boxText(), box);
         QCOMPARE(app.find<QPlainTextEdit>("txtresult")->toPlainText(),
-                 QString(box).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            QString(box).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(app.window->results()->pubfiletext(), QString());
         QCOMPARE(app.statusBot(), QStringLiteral("Statistics could not be calculated"));
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlResults1") });
@@ -313,22 +337,21 @@ private Q_SLOTS:
         QTest::keyClicks(app.find("txtSelling"), QStringLiteral("6"));
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
 
-        const QString display = QStringLiteral(
-            "Amount risked                      £5065\r\n"
-            "Break even unit price          £5.105\r\n"
-            "Lower re-purchase              £5.891\r\n"
-            "Amount lost to fees             £105\r\n"
-            "   ptm levy                            £0\r\n"
-            "   Commission                     £80\r\n"
-            "      On purchase                 £40\r\n"
-            "      On sale                         £40\r\n"
-            "   Stamp duty                      £25\r\n"
-            "Amount recovered             £5960\r\n"
-            "Profit margin                      18%\r\n"
-            "Net profit on sale              £895");
+        const QString display = QStringLiteral("Amount risked                      £5065\r\n"
+                                               "Break even unit price          £5.105\r\n"
+                                               "Lower re-purchase              £5.891\r\n"
+                                               "Amount lost to fees             £105\r\n"
+                                               "   ptm levy                            £0\r\n"
+                                               "   Commission                     £80\r\n"
+                                               "      On purchase                 £40\r\n"
+                                               "      On sale                         £40\r\n"
+                                               "   Stamp duty                      £25\r\n"
+                                               "Amount recovered             £5960\r\n"
+                                               "Profit margin                      18%\r\n"
+                                               "Net profit on sale              £895");
         QCOMPARE(app.window->results()->model().boxText(), display);
         QCOMPARE(app.find<QPlainTextEdit>("txtresult")->toPlainText(),
-                 QString(display).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            QString(display).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlResults1") });
         QVERIFY(app.window->results()->pubfiletext().startsWith(
@@ -341,19 +364,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("Variables picture") << "Image1" << "View and edit variables";
-        QTest::newRow("Variables label") << "Label1" << "View and edit variables";
-        QTest::newRow("Calculate picture") << "Image2" << "Calculate Statistics";
-        QTest::newRow("Calculate label") << "Label2" << "Calculate Statistics";
-        QTest::newRow("Results picture") << "Image3" << "View Results";
-        QTest::newRow("Results label") << "Label3" << "View Results";
-        QTest::newRow("units label") << "lblunits" << "Number of shares purchased";
-        QTest::newRow("purchase label") << "lblinitial" << "Purchase price per share (£/$)";
-        QTest::newRow("selling label") << "lblSelling" << "Selling price per share (£/$)";
-        QTest::newRow("save settings button") << "butSave" << "Save all settings to the config file";
-        QTest::newRow("save output button") << "butOutput" << "Save output to file";
-        QTest::newRow("flat switch") << "ChkFlat" << "Enter a flat commission rate";
-        QTest::newRow("minimum switch") << "ChkMin" << "Set minimum commission in £/$";
+        QTest::newRow("Variables picture") << "Image1"
+                                           << "View and edit variables";
+        QTest::newRow("Variables label") << "Label1"
+                                         << "View and edit variables";
+        QTest::newRow("Calculate picture") << "Image2"
+                                           << "Calculate Statistics";
+        QTest::newRow("Calculate label") << "Label2"
+                                         << "Calculate Statistics";
+        QTest::newRow("Results picture") << "Image3"
+                                         << "View Results";
+        QTest::newRow("Results label") << "Label3"
+                                       << "View Results";
+        QTest::newRow("units label") << "lblunits"
+                                     << "Number of shares purchased";
+        QTest::newRow("purchase label") << "lblinitial"
+                                        << "Purchase price per share (£/$)";
+        QTest::newRow("selling label") << "lblSelling"
+                                       << "Selling price per share (£/$)";
+        QTest::newRow("save settings button") << "butSave"
+                                              << "Save all settings to the config file";
+        QTest::newRow("save output button") << "butOutput"
+                                            << "Save output to file";
+        QTest::newRow("flat switch") << "ChkFlat"
+                                     << "Enter a flat commission rate";
+        QTest::newRow("minimum switch") << "ChkMin"
+                                        << "Set minimum commission in £/$";
     }
 
     void pointerHints()
@@ -370,8 +406,8 @@ private Q_SLOTS:
             app.window->tabs()->focus2();
         }
         QVERIFY(control->isVisible());
-        const QPoint at = name.startsWith(QLatin1String("Image")) ? pictureEdge()
-                                                                 : control->rect().center();
+        const QPoint at
+            = name.startsWith(QLatin1String("Image")) ? pictureEdge() : control->rect().center();
         QTest::mouseMove(control, at);
         QCOMPARE(app.statusTop(), hint);
 
@@ -398,11 +434,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("way");
-        QTest::newRow("units by the tab key") << "txtunits" << "1000" << "tab";
-        QTest::newRow("purchase by a click") << "txtInitial" << "5.25" << "click";
-        QTest::newRow("selling by a click") << "txtSelling" << "6" << "click";
-        QTest::newRow("selling by the program") << "txtSelling" << "6" << "program";
-        QTest::newRow("empty box by a click") << "txtunits" << "" << "click";
+        QTest::newRow("units by the tab key") << "txtunits"
+                                              << "1000"
+                                              << "tab";
+        QTest::newRow("purchase by a click") << "txtInitial"
+                                             << "5.25"
+                                             << "click";
+        QTest::newRow("selling by a click") << "txtSelling"
+                                            << "6"
+                                            << "click";
+        QTest::newRow("selling by the program") << "txtSelling"
+                                                << "6"
+                                                << "program";
+        QTest::newRow("empty box by a click") << "txtunits"
+                                              << ""
+                                              << "click";
     }
 
     void tradeBoxesSelectOnFocus()

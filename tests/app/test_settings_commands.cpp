@@ -26,19 +26,20 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(QStringLiteral("10"), QStringLiteral("1"),
-                                      QStringLiteral("0.5"));
+        app.window->trade()->initcalc(
+            QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.window->variables()->model().setText(FeeRow::Min, QStringLiteral("9.5"));
         app.find<QAction>("SaveVariables")->trigger();
 
-        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Variables saved to the config file"));
+        QCOMPARE(
+            app.statusTop(), QStringLiteral("Last Action: Variables saved to the config file"));
         QCOMPARE(app.statusBot(), QStringLiteral("Variables saved to the config file"));
         QCOMPARE(app.fake.boxes.size(), 1);
         QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Settings Saved"));
         QCOMPARE(app.fake.boxes[0].title, QStringLiteral("Success"));
         QCOMPARE(app.settingsBytes(),
-                 QByteArrayLiteral("1.00\r\n9.5\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n"
-                                   "1\r\n0\r\n\xA3\r\n10\r\n1\r\n0.5\r\n\r\n\r\n\r\n\r\n\r\n"));
+            QByteArrayLiteral("1.00\r\n9.5\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n"
+                              "1\r\n0\r\n\xA3\r\n10\r\n1\r\n0.5\r\n\r\n\r\n\r\n\r\n\r\n"));
     }
 
     void buttonSaveWritesTheBottomLineOnly()
@@ -59,7 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("top");
         QTest::newRow("menu") << "SaveVariables"
                               << "Last Action: Variables saved to the config file";
-        QTest::newRow("button") << "butSave" << "Tarnwick Is Ready To Roll";
+        QTest::newRow("button") << "butSave"
+                                << "Tarnwick Is Ready To Roll";
     }
 
     void failedSaves()
@@ -88,8 +90,8 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(QStringLiteral("10"), QStringLiteral("1"),
-                                      QStringLiteral("0.5"));
+        app.window->trade()->initcalc(
+            QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.find<QAction>("SaveVariables")->trigger();
         app.window->changeCurrency(QStringLiteral("$"));
         app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
@@ -101,8 +103,8 @@ private Q_SLOTS:
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
         QCOMPARE(app.find<QLineEdit>("txtSelling")->text(), QString());
         QCOMPARE(app.find<QCheckBox>("ChkMax")->text(), QStringLiteral("Maximum Commission (£)"));
-        QCOMPARE(app.find<QLabel>("lblSelling")->text(),
-                 QStringLiteral("Selling price per unit (£)"));
+        QCOMPARE(
+            app.find<QLabel>("lblSelling")->text(), QStringLiteral("Selling price per unit (£)"));
         QCOMPARE(app.settingsBytes().size(), 72);
     }
 
@@ -110,8 +112,8 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(QStringLiteral("10"), QStringLiteral("1"),
-                                      QStringLiteral("0.5"));
+        app.window->trade()->initcalc(
+            QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.find<QAction>("SaveVariables")->trigger();
         app.window->trade()->initcalc(QStringLiteral("20"), QString(), QString());
         app.window->variables()->model().click(FeeRow::Flat);
@@ -149,12 +151,12 @@ private Q_SLOTS:
         QCOMPARE(app.find<QCheckBox>("ChkMin")->text(), QStringLiteral("Minimum Commission ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkMax")->text(), QStringLiteral("Maximum Commission ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkPTM")->text(), QStringLiteral("PTM Levy (cents)"));
-        QCOMPARE(app.find<QLabel>("lblinitial")->text(),
-                 QStringLiteral("Initial price per unit ($)"));
-        QCOMPARE(app.find<QLabel>("lblSelling")->text(),
-                 QStringLiteral("Selling price per unit ($)"));
+        QCOMPARE(
+            app.find<QLabel>("lblinitial")->text(), QStringLiteral("Initial price per unit ($)"));
+        QCOMPARE(
+            app.find<QLabel>("lblSelling")->text(), QStringLiteral("Selling price per unit ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkMin")->toolTip(),
-                 QStringLiteral("Set minimum commission in £pounds or $Dollars"));
+            QStringLiteral("Set minimum commission in £pounds or $Dollars"));
     }
 };
 

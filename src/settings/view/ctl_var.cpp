@@ -65,7 +65,8 @@ QColor boxColour(BoxColour colour)
 
 } // namespace
 
-CtlVar::CtlVar(QWidget *parent) : QWidget(parent)
+CtlVar::CtlVar(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("CtlVar"));
     setFont(controlFont(smallFontSize));
@@ -92,7 +93,7 @@ CtlVar::CtlVar(QWidget *parent) : QWidget(parent)
         box->setGeometry(twipsRect(3000, top, 1215, 375));
         box->setAlignment(Qt::AlignCenter);
         connect(box, &QLineEdit::textEdited, this,
-                [this, r](const QString &text) { m_model.setText(r, text); });
+            [this, r](const QString &text) { m_model.setText(r, text); });
         m_boxes[index(r)] = box;
     }
     m_boxes[index(FeeRow::Commission)]->installEventFilter(this);
