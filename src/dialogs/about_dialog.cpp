@@ -1,5 +1,6 @@
 #include "dialogs/about_dialog.h"
 
+#include "app/look.h"
 #include "dialogs/form_load.h"
 #include "dialogs/support.h"
 
@@ -14,7 +15,7 @@ namespace {
 QLabel *linkLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = dialogfont(9.75);
+    QFont font = controlFont(largeFontSize);
     font.setUnderline(true);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -41,7 +42,7 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     setCursor(Qt::ArrowCursor);
 
     m_title->setObjectName(QStringLiteral("Label1"));
-    m_title->setFont(dialogfont(9.75));
+    m_title->setFont(controlFont(largeFontSize));
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_title->setWordWrap(true);
     place(m_title, 0, 0, 2055, 975);

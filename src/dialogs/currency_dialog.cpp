@@ -1,5 +1,6 @@
 #include "dialogs/currency_dialog.h"
 
+#include "app/look.h"
 #include "dialogs/form_load.h"
 
 #include <QButtonGroup>
@@ -26,14 +27,14 @@ CurrencyDialog::CurrencyDialog(QWidget *owner, std::function<QString()> currency
 
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_label->setFont(dialogfont(12));
+    m_label->setFont(controlFont(12));
     place(m_label, 120, 120, 3135, 375);
 
     m_pounds->setObjectName(QStringLiteral("OptPounds"));
-    m_pounds->setFont(dialogfont(9.75));
+    m_pounds->setFont(controlFont(largeFontSize));
     place(m_pounds, 360, 720, 1695, 255);
     m_dollars->setObjectName(QStringLiteral("OptDollars"));
-    m_dollars->setFont(dialogfont(9.75));
+    m_dollars->setFont(controlFont(largeFontSize));
     place(m_dollars, 360, 1080, 1695, 255);
     auto *group = new QButtonGroup(this);
     group->addButton(m_pounds);

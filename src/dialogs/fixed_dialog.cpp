@@ -1,17 +1,10 @@
 #include "dialogs/fixed_dialog.h"
 
+#include "app/look.h"
+
 #include <QCloseEvent>
 
 namespace tarnwick {
-
-QFont dialogfont(qreal pointSize)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    font.setItalic(true);
-    return font;
-}
 
 FixedDialog::FixedDialog(QWidget *owner, int widthTwips, int heightTwips)
     : QDialog(owner,
@@ -20,7 +13,7 @@ FixedDialog::FixedDialog(QWidget *owner, int widthTwips, int heightTwips)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFont(dialogfont(8.25));
+    setFont(controlFont(smallFontSize));
     setFixedSize(twips(widthTwips), twips(heightTwips));
 }
 
@@ -38,7 +31,7 @@ void FixedDialog::closeEvent(QCloseEvent *event)
 
 void FixedDialog::place(QWidget *control, int left, int top, int width, int height)
 {
-    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    control->setGeometry(twipsRect(left, top, width, height));
 }
 
 } // namespace tarnwick

@@ -1,19 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QFont>
 
 namespace tarnwick {
-
-// Window positions and sizes are designed in twips, 15 to a pixel.
-constexpr int twips(int value)
-{
-    return (value * 2 + 15) / 30; // to the nearest pixel
-}
-
-// "MS Sans Serif" bold italic at the given size, the font of every dialog
-// control (the program substitutes a family that is present).
-QFont dialogfont(qreal pointSize);
 
 // A dialog as the program shows them: fixed border, no minimise or maximise
 // button, a client area of the given twips, the 8.25 pt dialog font, centred

@@ -1,5 +1,7 @@
 #include "dialogs/save_data_dialog.h"
 
+#include "app/look.h"
+#include "app/text_box.h"
 #include "dialogs/form_load.h"
 #include "util/file_error.h"
 #include "util/paths.h"
@@ -8,7 +10,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,8 +26,8 @@ constexpr int pathRole = Qt::UserRole;
 void paintControl(QWidget *control)
 {
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, QColor(255, 192, 128));
-    palette.setColor(QPalette::Button, QColor(255, 192, 128));
+    palette.setColor(QPalette::Base, panelColour());
+    palette.setColor(QPalette::Button, panelColour());
     control->setPalette(palette);
 }
 
@@ -65,6 +67,36 @@ QList<FolderRow> folderrows(const QString &folder)
 
 } // namespace
 
+FileNameBox::FileNameBox(const QString &text, QWidget *parent)
+    : QLineEdit(text, parent)
+{
+    setMaxLength(255);
+}
+
+void FileNameBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    textselect(*this);
+    m_selectOnPress = event->reason() == Qt::MouseFocusReason;
+}
+
+void FileNameBox::focusOutEvent(QFocusEvent *event)
+{
+    m_selectOnPress = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void FileNameBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    // The click that brought the focus would otherwise undo the selection
+    // by placing the cursor.
+    if (m_selectOnPress) {
+        m_selectOnPress = false;
+        textselect(*this);
+    }
+}
+
 SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     : FixedDialog(owner, 4680, 3075)
     , m_platform(platform)
@@ -73,7 +105,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     , m_drives(new QComboBox(this))
     , m_folders(new QListWidget(this))
     , m_files(new QListWidget(this))
-    , m_fileName(new QLineEdit(QStringLiteral("Data.txt"), this))
+    , m_fileName(new FileNameBox(QStringLiteral("Data.txt"), this))
     , m_saveAs(new QLabel(QStringLiteral("Save As"), this))
 {
     setObjectName(QStringLiteral("frmSaveData"));
@@ -90,7 +122,6 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     m_files->setObjectName(QStringLiteral("File1"));
     place(m_files, 2640, 120, 1935, 2040);
     m_fileName->setObjectName(QStringLiteral("txtFileName"));
-    m_fileName->setMaxLength(255);
     place(m_fileName, 2640, 2280, 1935, 285);
     m_saveAs->setObjectName(QStringLiteral("lblSave"));
     place(m_saveAs, 1560, 2330, 975, 240);
@@ -123,7 +154,6 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
         if (!m_fillingFiles && item)
             onFileChosen(item);
     });
-    m_fileName->installEventFilter(this);
 }
 
 void SaveDataDialog::setFolder(const QString &folder)
@@ -193,14 +223,6 @@ void SaveDataDialog::onFileChosen(QListWidgetItem *item)
 void SaveDataDialog::closeDialog()
 {
     unloadform(this, m_referrer);
-}
-
-bool SaveDataDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // Focus on the name box selects its whole text, so typing replaces it.
-    if (watched == m_fileName && event->type() == QEvent::FocusIn)
-        m_fileName->selectAll();
-    return FixedDialog::eventFilter(watched, event);
 }
 
 } // namespace tarnwick

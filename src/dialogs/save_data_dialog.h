@@ -2,11 +2,11 @@
 
 #include "dialogs/fixed_dialog.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -14,6 +14,25 @@ class QPushButton;
 namespace tarnwick {
 
 struct Platform;
+
+// The file name box: at most 255 characters, and its whole text selected
+// whenever it gets the focus, by keyboard or by a click, so that typing
+// replaces it.
+class FileNameBox final : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    FileNameBox(const QString &text, QWidget *parent);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool m_selectOnPress = false;
+};
 
 // frmSaveData: the user picks a drive, a folder and a file name, and the
 // dialog creates, replaces or appends to the file with the text it was
@@ -46,11 +65,10 @@ public:
     QComboBox *driveList() const { return m_drives; }
     QListWidget *folderList() const { return m_folders; }
     QListWidget *fileList() const { return m_files; }
-    QLineEdit *fileNameBox() const { return m_fileName; }
+    FileNameBox *fileNameBox() const { return m_fileName; }
 
 protected:
     void closeDialog() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onSave();
@@ -70,7 +88,7 @@ private:
     QComboBox *m_drives;
     QListWidget *m_folders;
     QListWidget *m_files;
-    QLineEdit *m_fileName;
+    FileNameBox *m_fileName;
     QLabel *m_saveAs;
 };
 

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -230,9 +229,25 @@ private Q_SLOTS:
     void nameBoxSelectsAllOnFocus()
     {
         SaveDataDialog *dialog = open();
-        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(dialog->fileNameBox(), &focus);
-        QCOMPARE(dialog->fileNameBox()->selectedText(), QStringLiteral("Statistics.txt"));
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QLineEdit *name = dialog->fileNameBox();
+
+        // A click into the box selects the whole name, although the click
+        // itself places the cursor.
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, name->height() / 2));
+        QVERIFY(name->hasFocus());
+        QCOMPARE(name->selectedText(), QStringLiteral("Statistics.txt"));
+        QTest::keyClicks(name, QStringLiteral("new.txt"));
+        QCOMPARE(name->text(), QStringLiteral("new.txt"));
+
+        // A later click inside the focused box just places the cursor.
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, name->height() / 2));
+        QCOMPARE(name->selectedText(), QString());
+
+        // Coming back by keyboard selects it again.
+        dialog->saveButton()->setFocus(Qt::TabFocusReason);
+        name->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(name->selectedText(), QStringLiteral("new.txt"));
     }
 
     void openingAFolderListsItAndSavesThere()
