@@ -1,0 +1,61 @@
+#pragma once
+
+#include "util/platform.h"
+#include "util/text_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <string>
+
+namespace tarnwick::fuzz {
+
+// A broken property is a crash, so that libFuzzer keeps the input.
+[[noreturn]] inline void fail(const char *what, const QString &detail = QString())
+{
+    std::fprintf(stderr, "property broken: %s\n%s\n", what, detail.toUtf8().constData());
+    std::fflush(stderr);
+    std::abort();
+}
+
+inline void check(bool holds, const char *what, const QString &detail = QString())
+{
+    if (!holds)
+        fail(what, detail);
+}
+
+// A text from fuzz bytes, as either way text reaches the program: bytes of a
+// Windows-1252 file, or UTF-16 as typed or pasted (any code unit, lone
+// surrogates included).
+inline QString textfrom(const std::string &bytes, bool utf16)
+{
+    if (!utf16)
+        return fromcp1252(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return QString(reinterpret_cast<const QChar *>(bytes.data()), qsizetype(bytes.size() / 2));
+}
+
+class FixedClock final : public Clock
+{
+public:
+    QString now() override { return QStringLiteral("13/12/2026 07:35:12"); }
+};
+
+// Message boxes are counted, never shown; a question box would need an
+// answer the fuzz input does not give, so it is a broken property.
+class CountingBoxes final : public MessageBoxes
+{
+public:
+    int shown = 0;
+    int show(const QString &text, const QString &, BoxButtons buttons) override
+    {
+        check(buttons == BoxButtons::Ok, "a question box during a fuzz run", text);
+        ++shown;
+        return answer::ok;
+    }
+};
+
+} // namespace tarnwick::fuzz

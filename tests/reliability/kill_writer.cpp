@@ -1,0 +1,42 @@
+// The kill test's writer: replaces one file with outputfile for ever,
+// alternating the two contents (the first is named by its second argument,
+// 0 for the settings-sized one, 1 for the large one), until it is killed. It says "ready" on
+// standard output once it is about to start writing; a failed write is
+// reported on standard error and ends it with status 3.
+#include "kill_contents.h"
+#include "util/platform.h"
+#include "util/text_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace tarnwick;
+
+namespace {
+
+class FailingBoxes final : public MessageBoxes
+{
+public:
+    int show(const QString &text, const QString &title, BoxButtons) override
+    {
+        std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
+        std::exit(3);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kill_writer FILE 0|1\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QString contents[2] = { test::smallcontent(), test::largecontent() };
+    FailingBoxes boxes;
+    (void)::write(STDOUT_FILENO, "ready\n", 6);
+    for (unsigned i = std::atoi(argv[2]) == 1 ? 1 : 0;; ++i)
+        outputfile(path, contents[i % 2], boxes);
+}
