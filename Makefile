@@ -24,6 +24,11 @@ test: test-deps
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) fuzz/run-fuzzers.sh 10
+
+# Every fuzz target for 60 s, one after another (build-fuzz/, clang).
+fuzz: test-deps
+	JOBS=$(JOBS) fuzz/run-fuzzers.sh 60
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -39,4 +44,4 @@ bench-deps:
 	@tools/ensure-packages.sh $(BENCH_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -18,7 +18,10 @@ all=(valnum settings request csv)
 
 CC=${FUZZ_CC:-clang-14} CXX=${FUZZ_CXX:-clang++-14} \
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target "${targets[@]/#/fuzz_}" >/dev/null
+if ! cmake --build "$build" -j "${JOBS:-2}" --target "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log" >&2
+  exit 2
+fi
 
 mkdir -p "$build/artifacts"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tw-fuzz-run-XXXXXX")
