@@ -8,7 +8,8 @@ ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ qt6-base-dev fonts-dejavu-core
 TEST_PACKAGES := $(PACKAGES) clang-14 libclang-rt-14-dev
-BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev xvfb xdotool hyperfine
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libx11-dev xvfb xdotool hyperfine time
+BENCH_BUILD := build-bench
 
 .PHONY: run test build deps test-deps bench-deps bench fuzz clean
 
@@ -43,5 +44,16 @@ test-deps:
 bench-deps:
 	@tools/ensure-packages.sh $(BENCH_PACKAGES)
 
+# Figures for docs/PERFORMANCE.md; a build of its own, so that `make test`
+# never builds or runs a benchmark.
+bench: bench-deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_BUILD_TESTS=OFF \
+	  -DTARNWICK_BUILD_BENCHMARKS=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bin/tarnwick-bench-core --benchmark_repetitions=5 \
+	  --benchmark_report_aggregates_only=true
+	benchmarks/startup.sh $(BENCH_BUILD)
+	benchmarks/batch.sh $(BENCH_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
