@@ -88,14 +88,15 @@ cd "$work"
 hyperfine -N -i --runs "$runs" --warmup 1 --style basic \
     --output "$work/hyperfine-out.csv" --export-csv "$work/timing.csv" \
     -n small "$calc --settings $work/twConfig.txt --batch $work/trades-small.csv" \
-    -n large "$calc --settings $work/twConfig.txt --batch $work/trades-large.csv" >"$work/hyperfine.txt"
+    -n large "$calc --settings $work/twConfig.txt --batch $work/trades-large.csv" \
+    >"$work/hyperfine.txt" 2>&1 || { cat "$work/hyperfine.txt" >&2; exit 1; }
 
 # Peak resident memory, median of three runs each.
 peak() {
     for _ in 1 2 3; do
         /usr/bin/time -f '%M' -o "$work/time.txt" \
             "$calc" --settings "$work/twConfig.txt" --batch "$work/trades-$1.csv" >/dev/null 2>&1 || true
-        cat "$work/time.txt"
+        tail -n 1 "$work/time.txt"
     done | sort -n | sed -n 2p
 }
 peak_small=$(peak small)
