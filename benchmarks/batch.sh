@@ -11,6 +11,7 @@
 #              RUNS (default 5), KEEP (a folder to keep the files in).
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 rows=${ROWS:-1000000}
 small=${SMALL_ROWS:-100000}
@@ -34,36 +35,7 @@ fi
 printf '1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n\xa3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n' \
     >"$work/twConfig.txt"
 
-# The same trades on every run (fixed seed).
-generate() {
-    awk -v rows="$1" 'BEGIN {
-        srand(20261213)
-        printf "units,purchase,selling\r\n"
-        for (i = 0; i < rows; i++) {
-            units = int(1 + rand() ^ 3 * 50000)
-            d = 2 + int(rand() * 3)
-            p = 0.01 + rand() * 50
-            buy = sprintf("%.*f", d, p)
-            sell = sprintf("%.*f", d, p * (0.7 + rand() * 0.6))
-            r = rand()
-            if (r < 0.80)      row = units "," buy "," sell
-            else if (r < 0.83) row = "\" " units " \"," buy "," sell
-            else if (r < 0.85) row = "\"1,500\"," buy "," sell
-            else if (r < 0.87) row = units ",," sell
-            else if (r < 0.88) row = units "," buy ","
-            else if (r < 0.90) row = "-" units "," buy "," sell
-            else if (r < 0.91) row = units ",0," sell
-            else if (r < 0.92) row = units "," buy ",-" sell
-            else if (r < 0.94) row = "abc," buy ",12abc"
-            else if (r < 0.95) row = "&H1F4," buy "," sell
-            else if (r < 0.97) row = units ",1e300," sell
-            else if (r < 0.999) row = units "," sprintf("%.2fE1", p / 10) "," sell
-            else               row = units ",\"" buy "\"x," sell
-            printf "%s\r\n", row
-        }
-    }'
-}
-generate "$rows" >"$work/trades-large.csv"
+"$here/make_trades.sh" "$rows" >"$work/trades-large.csv"
 head -n $((small + 1)) "$work/trades-large.csv" >"$work/trades-small.csv"
 
 # One checked run of each size: every trade gives a row, and the exit

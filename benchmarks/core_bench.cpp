@@ -1,6 +1,10 @@
-// The core's hot paths as a user meets them: the engine alone, one whole
-// request from the three trade texts, the two report forms, and loading the
+// The core's hot paths as a user meets them: the engine alone, one request
+// from the three trade texts, the two report forms, and loading the
 // settings file into the fee panel's model.
+//
+// Besides Google Benchmark's timing, `--instructions NAME CASE N` runs one
+// operation N times in runRepeated, so that callgrind can count its
+// instructions without the noise of a shared machine (see instructions.sh).
 #include "calc/engine.h"
 #include "calc/report.h"
 #include "calc/request.h"
@@ -16,6 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -37,7 +45,7 @@ FeeSettings defaultSchedule()
 }
 
 // Trades that reach each commission band, a loss, and the levy on both
-// sides; a benchmark runs one of them, chosen by its argument.
+// sides.
 struct Trade
 {
     const char *name;
@@ -52,18 +60,21 @@ constexpr std::array<Trade, 4> trades { {
     { "small_units_fraction", "7", "12.5", "13.25" },
 } };
 
-TradeTexts texts(const Trade &t)
+// Settings files: the one a first start writes, and a saved one with a
+// trade and a flat fee, whose switch lines run the panel's cascades.
+struct SettingsCase
 {
-    return TradeTexts { QString::fromLatin1(t.units), QString::fromLatin1(t.initial),
-        QString::fromLatin1(t.selling) };
-}
-
-CalcInputs inputs(const Trade &t)
-{
-    const FeeSettings fees = defaultSchedule();
-    const TradeNumbers n = readtrade(texts(t));
-    return findvals(fees, n.numunits, n.startprice, n.endprice);
-}
+    const char *name;
+    const char *bytes;
+};
+constexpr std::array<SettingsCase, 2> settingsFiles { {
+    { "default_file",
+        "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n"
+        "\xA3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" },
+    { "saved_flat_fee",
+        "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n9.95\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n"
+        "$\r\n2500\r\n1.80\r\n1.62\r\n\r\n\r\n\r\n\r\n\r\n" },
+} };
 
 class FixedClock final : public Clock
 {
@@ -71,168 +82,224 @@ public:
     QString now() override { return QStringLiteral("13/12/2026 07:35:12"); }
 };
 
-void nameCases(benchmark::internal::Benchmark *b)
+// Everything one operation needs, made before it is timed.
+struct Fixture
 {
-    for (int i = 0; i < static_cast<int>(trades.size()); ++i)
-        b->Arg(i);
-}
+    explicit Fixture(std::size_t trade)
+        : fees(defaultSchedule())
+        , texts { QString::fromLatin1(trades[trade].units),
+            QString::fromLatin1(trades[trade].initial), QString::fromLatin1(trades[trade].selling) }
+        , model(clock)
+    {
+        const TradeNumbers n = readtrade(texts);
+        in = findvals(fees, n.numunits, n.startprice, n.endprice);
+        const auto r = calcvals(in);
+        results = r ? *r : CalcResults {};
+        const auto f = reportfigures(results);
+        figures = f ? *f : ReportFigures {};
+        ok = r && f;
+    }
 
-void label(benchmark::State &state)
-{
-    state.SetLabel(trades[static_cast<std::size_t>(state.range(0))].name);
-}
+    FeeSettings fees;
+    TradeTexts texts;
+    CalcInputs in;
+    CalcResults results;
+    ReportFigures figures;
+    FixedClock clock;
+    ResultsModel model;
+    QString currency = QStringLiteral("£");
+    QString when = QStringLiteral("13/12/2026 07:35:12");
+    bool ok = false;
+};
+
+// The operations. Each runs once; the results go to DoNotOptimize so that
+// nothing is optimised away.
 
 // The engine alone, on inputs that have passed validation.
-void BM_calcvals(benchmark::State &state)
+void opCalcvals(Fixture &f)
 {
-    const CalcInputs in = inputs(trades[static_cast<std::size_t>(state.range(0))]);
-    for (auto _ : state) {
-        auto r = calcvals(in);
-        benchmark::DoNotOptimize(r);
-    }
-    label(state);
+    auto r = calcvals(f.in);
+    benchmark::DoNotOptimize(r);
 }
-BENCHMARK(BM_calcvals)->Apply(nameCases);
 
 // From the three trade texts and the schedule to the results: reading the
 // numbers, the eight inputs, validation and the engine.
-void BM_request_to_results(benchmark::State &state)
+void opRequestToResults(Fixture &f)
 {
-    const FeeSettings fees = defaultSchedule();
-    const TradeTexts t = texts(trades[static_cast<std::size_t>(state.range(0))]);
-    for (auto _ : state) {
-        const TradeNumbers n = readtrade(t);
-        const CalcInputs in = findvals(fees, n.numunits, n.startprice, n.endprice);
-        auto errors = validate(in);
-        benchmark::DoNotOptimize(errors);
-        auto r = calcvals(in);
-        benchmark::DoNotOptimize(r);
-    }
-    label(state);
+    const TradeNumbers n = readtrade(f.texts);
+    const CalcInputs in = findvals(f.fees, n.numunits, n.startprice, n.endprice);
+    auto errors = validate(in);
+    benchmark::DoNotOptimize(errors);
+    auto r = calcvals(in);
+    benchmark::DoNotOptimize(r);
 }
-BENCHMARK(BM_request_to_results)->Apply(nameCases);
 
 // The whole "&Calculate Statistics" request as the results panel runs it:
-// the above plus the figures and both report forms.
-void BM_request_with_report(benchmark::State &state)
+// the above, the printed figures and both report forms.
+void opRequestWithReport(Fixture &f)
 {
-    const FeeSettings fees = defaultSchedule();
-    const TradeTexts t = texts(trades[static_cast<std::size_t>(state.range(0))]);
-    FixedClock clock;
-    ResultsModel model(clock);
-    for (auto _ : state) {
-        model.request(fees, t);
-        benchmark::DoNotOptimize(model.pubfiletext().constData());
-    }
-    if (model.outcome() != ResultsModel::Outcome::Calculated)
-        state.SkipWithError("the trade was not calculated");
-    label(state);
-}
-BENCHMARK(BM_request_with_report)->Apply(nameCases);
-
-CalcResults results(const Trade &t)
-{
-    const auto r = calcvals(inputs(t));
-    return r ? *r : CalcResults {};
+    f.model.request(f.fees, f.texts);
+    benchmark::DoNotOptimize(f.model.pubfiletext().constData());
 }
 
-// The printed figures, shared by both forms.
-void BM_reportfigures(benchmark::State &state)
+// The printed figures, which both forms share.
+void opReportfigures(Fixture &f)
 {
-    const CalcResults r = results(trades[static_cast<std::size_t>(state.range(0))]);
-    for (auto _ : state) {
-        auto f = reportfigures(r);
-        benchmark::DoNotOptimize(f);
-    }
-    label(state);
+    auto r = reportfigures(f.results);
+    benchmark::DoNotOptimize(r);
 }
-BENCHMARK(BM_reportfigures)->Apply(nameCases);
 
-// Each form from the results, figures included.
-void BM_report_display(benchmark::State &state)
+// Each form from the results, its figures included.
+void opReportDisplay(Fixture &f)
 {
-    const CalcResults r = results(trades[static_cast<std::size_t>(state.range(0))]);
-    const QString currency = QStringLiteral("£");
-    for (auto _ : state) {
-        const auto f = reportfigures(r);
-        QString text = displayform(*f, currency);
-        benchmark::DoNotOptimize(text.constData());
-    }
-    label(state);
+    const auto figures = reportfigures(f.results);
+    QString text = displayform(*figures, f.currency);
+    benchmark::DoNotOptimize(text.constData());
 }
-BENCHMARK(BM_report_display)->Apply(nameCases);
 
-void BM_report_file(benchmark::State &state)
+void opReportFile(Fixture &f)
 {
-    const CalcResults r = results(trades[static_cast<std::size_t>(state.range(0))]);
-    const QString currency = QStringLiteral("£");
-    const QString when = QStringLiteral("13/12/2026 07:35:12");
-    for (auto _ : state) {
-        const auto f = reportfigures(r);
-        QString text = fileform(*f, currency, when);
-        benchmark::DoNotOptimize(text.constData());
-    }
-    label(state);
+    const auto figures = reportfigures(f.results);
+    QString text = fileform(*figures, f.currency, f.when);
+    benchmark::DoNotOptimize(text.constData());
 }
-BENCHMARK(BM_report_file)->Apply(nameCases);
 
 // Both forms from one set of figures, as a request builds them.
-void BM_report_both(benchmark::State &state)
+void opReportBoth(Fixture &f)
 {
-    const CalcResults r = results(trades[static_cast<std::size_t>(state.range(0))]);
-    const QString currency = QStringLiteral("£");
-    const QString when = QStringLiteral("13/12/2026 07:35:12");
-    for (auto _ : state) {
-        const auto f = reportfigures(r);
-        QString box = displayform(*f, currency);
-        QString file = fileform(*f, currency, when);
-        benchmark::DoNotOptimize(box.constData());
-        benchmark::DoNotOptimize(file.constData());
-    }
-    label(state);
+    const auto figures = reportfigures(f.results);
+    QString box = displayform(*figures, f.currency);
+    QString file = fileform(*figures, f.currency, f.when);
+    benchmark::DoNotOptimize(box.constData());
+    benchmark::DoNotOptimize(file.constData());
 }
-BENCHMARK(BM_report_both)->Apply(nameCases);
+
+struct Operation
+{
+    const char *name;
+    void (*run)(Fixture &);
+};
+constexpr std::array<Operation, 7> operations { {
+    { "calcvals", opCalcvals },
+    { "request_to_results", opRequestToResults },
+    { "request_with_report", opRequestWithReport },
+    { "reportfigures", opReportfigures },
+    { "report_display", opReportDisplay },
+    { "report_file", opReportFile },
+    { "report_both", opReportBoth },
+} };
 
 // Loading a settings file into a fresh panel model, the start-up's read.
-// Argument 0: the default file a first start writes; 1: a saved file with
-// a trade and a flat fee (the switch cascades run).
-void BM_loadfile(benchmark::State &state)
+struct SettingsFixture
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("twConfig.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot write the settings file");
-        return;
+    explicit SettingsFixture(std::size_t which)
+        : path(dir.filePath(QStringLiteral("twConfig.txt")))
+    {
+        QFile file(path);
+        ok = file.open(QIODevice::WriteOnly)
+            && file.write(settingsFiles[which].bytes)
+                == static_cast<qint64>(std::strlen(settingsFiles[which].bytes));
     }
-    if (state.range(0) == 0) {
-        file.write("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n"
-                   "\xA3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-        state.SetLabel("default_file");
-    } else {
-        file.write("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n9.95\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n"
-                   "$\r\n2500\r\n1.80\r\n1.62\r\n\r\n\r\n\r\n\r\n\r\n");
-        state.SetLabel("saved_flat_fee");
-    }
-    file.close();
 
-    for (auto _ : state) {
-        FeePanelModel panel;
-        LoadResult r = loadfile(path, panel);
-        benchmark::DoNotOptimize(r);
-        if (r.error.number != 0) {
-            state.SkipWithError("the settings file did not load");
-            break;
+    QTemporaryDir dir;
+    QString path;
+    bool ok = false;
+};
+
+bool opLoadfile(SettingsFixture &s)
+{
+    FeePanelModel panel;
+    LoadResult r = loadfile(s.path, panel);
+    benchmark::DoNotOptimize(r);
+    return r.error.number == 0;
+}
+
+void registerBenchmarks()
+{
+    for (const Operation &op : operations) {
+        for (std::size_t t = 0; t < trades.size(); ++t) {
+            const std::string name = std::string(op.name) + '/' + trades[t].name;
+            benchmark::RegisterBenchmark(name.c_str(), [op, t](benchmark::State &state) {
+                Fixture f(t);
+                if (!f.ok) {
+                    state.SkipWithError("the trade cannot be calculated");
+                    return;
+                }
+                for (auto _ : state)
+                    op.run(f);
+            });
         }
     }
+    for (std::size_t s = 0; s < settingsFiles.size(); ++s) {
+        const std::string name = std::string("loadfile/") + settingsFiles[s].name;
+        benchmark::RegisterBenchmark(name.c_str(), [s](benchmark::State &state) {
+            SettingsFixture f(s);
+            if (!f.ok) {
+                state.SkipWithError("cannot write the settings file");
+                return;
+            }
+            for (auto _ : state) {
+                if (!opLoadfile(f)) {
+                    state.SkipWithError("the settings file did not load");
+                    break;
+                }
+            }
+        });
+    }
 }
-BENCHMARK(BM_loadfile)->Arg(0)->Arg(1);
+
+// Kept out of line, so that callgrind --toggle-collect can count exactly
+// the N runs of the operation and nothing of the set-up.
+template <typename F> __attribute__((noinline)) void runRepeated(long n, F &&op)
+{
+    for (long i = 0; i < n; ++i)
+        op();
+}
+
+int countInstructions(const char *name, const char *caseName, long n)
+{
+    for (const Operation &op : operations) {
+        if (std::strcmp(op.name, name) != 0)
+            continue;
+        for (std::size_t t = 0; t < trades.size(); ++t) {
+            if (std::strcmp(trades[t].name, caseName) == 0) {
+                Fixture f(t);
+                runRepeated(n, [&] { op.run(f); });
+                return f.ok ? 0 : 1;
+            }
+        }
+    }
+    if (std::strcmp(name, "loadfile") == 0) {
+        for (std::size_t s = 0; s < settingsFiles.size(); ++s) {
+            if (std::strcmp(settingsFiles[s].name, caseName) == 0) {
+                SettingsFixture f(s);
+                bool ok = f.ok;
+                runRepeated(n, [&] { ok = opLoadfile(f) && ok; });
+                return ok ? 0 : 1;
+            }
+        }
+    }
+    std::fprintf(stderr, "no operation %s with the case %s\n", name, caseName);
+    return 2;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "--instructions") == 0)
+        return countInstructions(argv[2], argv[3], std::atol(argv[4]));
+    if (argc == 2 && std::strcmp(argv[1], "--cases") == 0) {
+        for (const Operation &op : operations)
+            for (const Trade &t : trades)
+                std::printf("%s %s\n", op.name, t.name);
+        for (const SettingsCase &s : settingsFiles)
+            std::printf("loadfile %s\n", s.name);
+        return 0;
+    }
+
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
