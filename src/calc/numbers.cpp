@@ -213,16 +213,34 @@ double valnum(QStringView text)
     return negative ? -value : value;
 }
 
-QString numtext(double value)
+namespace {
+
+// numtext's characters, in buf.
+QLatin1String numchars(double value, std::array<char, 32> &buf)
 {
     if (value == 0)
-        return QStringLiteral("0"); // never "-0"
-    std::array<char, 32> buf;
+        return QLatin1String("0"); // never "-0"
     const auto [end, ec]
         = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
     if (ec != std::errc())
-        return QString();
-    return QString::fromLatin1(buf.data(), end - buf.data());
+        return QLatin1String();
+    return QLatin1String(buf.data(), end - buf.data());
+}
+
+} // namespace
+
+QString numtext(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    std::array<char, 32> buf;
+    return QString(numchars(value, buf));
+}
+
+void numtext(double value, QString &to)
+{
+    std::array<char, 32> buf;
+    to = numchars(value, buf);
 }
 
 std::optional<std::int32_t> roundval(double x)

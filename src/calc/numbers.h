@@ -19,6 +19,9 @@ double valnum(QStringView text);
 // A number printed unrounded: up to 15 significant digits, "." as the
 // point, no separators, no trailing zeros or point, "-" for negatives.
 QString numtext(double value);
+// The same text written over to, keeping to's storage when it is large
+// enough: for runs of many figures.
+void numtext(double value, QString &to);
 
 // Rounds half away from zero to a 32-bit signed whole number; nullopt when
 // the result does not fit (or x is not finite).

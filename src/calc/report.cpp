@@ -9,15 +9,18 @@ namespace tarnwick {
 
 namespace {
 
-// The decimal text of a whole number: digits, and "-" only when negative.
-std::optional<QString> whole(double value)
+// The decimal text of a whole number, written over to: digits, and "-" only
+// when negative. Assigning Latin-1 text keeps to's storage when it is large
+// enough.
+bool putwhole(QString &to, double value)
 {
     const auto r = roundval(value);
     if (!r)
-        return std::nullopt;
+        return false;
     std::array<char, 12> buf;
     const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), *r).ptr;
-    return QString::fromLatin1(buf.data(), end - buf.data());
+    to = QLatin1String(buf.data(), end - buf.data());
+    return true;
 }
 
 const QLatin1String crlf("\r\n");
@@ -30,9 +33,8 @@ template <typename... Pieces> void put(QString &t, const Pieces &...pieces)
 
 } // namespace
 
-std::optional<ReportFigures> reportfigures(const CalcResults &r)
+bool reportfigures(const CalcResults &r, ReportFigures &f)
 {
-    ReportFigures f;
     f.repurchaseNegative = r.repurchase < 0;
     f.recoveredNegative = r.recovered < 0;
     f.loss = r.netprofit < 0;
@@ -58,14 +60,20 @@ std::optional<ReportFigures> reportfigures(const CalcResults &r)
         { &f.netprofit, netprofit },
     } };
     for (const auto &[text, value] : wholes) {
-        auto printed = whole(value);
-        if (!printed)
-            return std::nullopt;
-        *text = std::move(*printed);
+        if (!putwhole(*text, value))
+            return false;
     }
-    f.breakeven = numtext(r.breakeven);
-    f.repurchase = numtext(f.repurchaseNegative ? -r.repurchase : r.repurchase);
-    f.levytotal = numtext(r.levytotal);
+    numtext(r.breakeven, f.breakeven);
+    numtext(f.repurchaseNegative ? -r.repurchase : r.repurchase, f.repurchase);
+    numtext(r.levytotal, f.levytotal);
+    return true;
+}
+
+std::optional<ReportFigures> reportfigures(const CalcResults &r)
+{
+    ReportFigures f;
+    if (!reportfigures(r, f))
+        return std::nullopt;
     return f;
 }
 

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void markersAndRounding_data();
     void markersAndRounding();
     void figuresKeepTheirSigns();
+    void figuresWrittenOverEarlierOnes();
     void wholeNumbersBeyondRange_data();
     void wholeNumbersBeyondRange();
 
@@ -326,6 +327,35 @@ void TestReport::figuresKeepTheirSigns()
     QVERIFY(!a->repurchaseNegative);
     QVERIFY(!a->recoveredNegative);
     QVERIFY(!a->loss);
+}
+
+// A batch keeps one set of figures and writes every trade over the last:
+// nothing of an earlier trade (a longer text, a sign, a marker) may show
+// through, and a trade too large to print leaves nothing the next one
+// depends on.
+void TestReport::figuresWrittenOverEarlierOnes()
+{
+    const auto texts = [](const ReportFigures &f) {
+        return QStringList { f.amountrisked, f.breakeven, f.repurchase, f.feestotal, f.levytotal,
+            f.commission, f.buycomm, f.salecomm, f.stampduty, f.recovered, f.margin, f.netprofit,
+            QString::number(f.repurchaseNegative), QString::number(f.recoveredNegative),
+            QString::number(f.loss) };
+    };
+    const CalcResults large = exampleAWith([](CalcResults &r) {
+        r.amountrisked = 123456789.4;
+        r.breakeven = 98765.4321;
+        r.feestotal = 23456789;
+    });
+    const CalcResults tooLarge = exampleAWith([](CalcResults &r) { r.recovered = -3e9; });
+
+    ReportFigures kept;
+    for (const CalcResults &r :
+        { exampleB(), large, exampleA(), tooLarge, exampleB(), exampleA() }) {
+        const auto fresh = reportfigures(r);
+        QCOMPARE(reportfigures(r, kept), fresh.has_value());
+        if (fresh)
+            QCOMPARE(texts(kept), texts(*fresh));
+    }
 }
 
 void TestReport::wholeNumbersBeyondRange_data()
