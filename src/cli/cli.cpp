@@ -206,6 +206,10 @@ int runbatch(
     std::string row;
     bool first = true;
     bool anyFailed = false;
+    // Kept from row to row: the schedule's five inputs, read once, and the
+    // figures' texts, whose storage every row reuses.
+    const CalcInputs schedule = findvals(fees, 0, 0, 0);
+    ReportFigures f;
 
     const auto skipped = [&](const QString &why) {
         message(err,
@@ -249,17 +253,19 @@ int runbatch(
             appendcsvfield(row, record.fields[static_cast<std::size_t>(i)]);
         }
         const TradeNumbers trade = readtrade(texts);
-        const CalcInputs inputs = findvals(fees, trade.numunits, trade.startprice, trade.endprice);
+        CalcInputs inputs = schedule;
+        inputs.numunits = trade.numunits;
+        inputs.startprice = trade.startprice;
+        inputs.endprice = trade.endprice;
         std::vector<ValidationError> errors = validate(inputs);
-        std::optional<ReportFigures> figures;
+        bool reported = false;
         if (errors.empty()) {
             const auto results = calcvals(inputs);
-            figures = results ? reportfigures(*results) : std::nullopt;
-            if (!figures)
+            reported = results && reportfigures(*results, f);
+            if (!reported)
                 errors.push_back(ValidationError { 10, tooLargeMessage() });
         }
-        if (figures) {
-            const ReportFigures &f = *figures;
+        if (reported) {
             appendfigure(row, f.amountrisked);
             appendfigure(row, f.breakeven);
             appendfigure(row, f.repurchase, f.repurchaseNegative);
