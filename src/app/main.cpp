@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
+#include "dialogs/help_window.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
 
     tarnwick::QtPlatform services;
+    services.desktop.setHelpViewer(&tarnwick::showhelpwindow);
     tarnwick::Platform platform = services.platform();
     tarnwick::MainWindow window(platform);
     services.boxes.setParentWindow(&window);

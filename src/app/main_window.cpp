@@ -4,10 +4,12 @@
 #include "app/ctl_results.h"
 #include "app/ctl_tabs.h"
 #include "app/look.h"
+#include "dialogs/dialogs.h"
 #include "settings/settings_file.h"
 #include "settings/view/ctl_var.h"
 #include "util/paths.h"
 #include "util/platform.h"
+#include "util/save_results.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -182,9 +184,26 @@ void MainWindow::calculate()
     m_tabs->focus3();
 }
 
+Dialogs &MainWindow::dialogs()
+{
+    // Created on first use: start-up stays lean.
+    if (!m_dialogs) {
+        m_dialogs = new Dialogs(
+            this, m_platform, [this] { return m_var->model().pubcurrency; },
+            [this](const QString &symbol) { changeCurrency(symbol); });
+    }
+    return *m_dialogs;
+}
+
 void MainWindow::saveResults()
 {
-    // Filled in with the save-results dialog.
+    const QString &results = m_results->pubfiletext();
+    if (!checkresults(results, m_platform.boxes)) {
+        // The menu entry stays enabled.
+        m_calc->outputButton()->setEnabled(false);
+        return;
+    }
+    dialogs().saveResults(results);
 }
 
 void MainWindow::resetSettings()
@@ -207,11 +226,20 @@ void MainWindow::saveDefault()
     applyCommand(savedefault(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes));
 }
 
-void MainWindow::showCurrency() { }
+void MainWindow::showCurrency()
+{
+    dialogs().currency();
+}
 
-void MainWindow::showAbout() { }
+void MainWindow::showAbout()
+{
+    dialogs().about();
+}
 
-void MainWindow::showHelp() { }
+void MainWindow::showHelp()
+{
+    dialogs().help();
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

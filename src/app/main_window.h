@@ -14,6 +14,7 @@ class CtlCalc;
 class CtlResults;
 class CtlTabs;
 class CtlVar;
+class Dialogs;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
 // over the three panels, and the File and Help menus. It connects the panels
@@ -35,6 +36,9 @@ public:
     CtlVar *variables() const { return m_var; }
     CtlCalc *trade() const { return m_calc; }
     CtlResults *results() const { return m_results; }
+    // The currency, About and save-results dialogs and the help command,
+    // created on first use.
+    Dialogs &dialogs();
 
     // The currency dialog's choice: the panel's symbol and every caption
     // that follows it.
@@ -68,6 +72,7 @@ private:
     CtlCalc *m_calc = nullptr;
     CtlResults *m_results = nullptr;
     QAction *m_saveResults = nullptr;
+    Dialogs *m_dialogs = nullptr;
 };
 
 } // namespace tarnwick
