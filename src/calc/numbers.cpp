@@ -215,11 +215,60 @@ double valnum(QStringView text)
 
 namespace {
 
+// The characters of a value that is a whole number of thousandths, as every
+// price the engine rounds and the usual levies are, written straight from
+// that whole number; 0 when value is not one, or has more than 15 digits.
+// Up to 15 significant digits that read back as the same (normal) double
+// are exactly its 15-digit rounding, since a double's relative spacing is
+// finer than half a step of the 15th digit: the same text as the general
+// conversion below, at a fraction of its cost.
+std::size_t thousandths(double value, std::array<char, 32> &buf)
+{
+    const double scaled = value * 1000;
+    if (!(std::fabs(scaled) < 1e15)) // also refuses NaN
+        return 0;
+    const auto whole = static_cast<std::int64_t>(std::nearbyint(scaled));
+    if (whole == 0 || static_cast<double>(whole) / 1000.0 != value)
+        return 0;
+
+    std::array<char, 20> digits;
+    const auto magnitude = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+    const auto count = static_cast<std::size_t>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr - digits.data());
+    // The three last digits are the decimals; those that are 0 at the end
+    // are not printed, nor a point with nothing after it.
+    std::size_t kept = count;
+    std::size_t decimals = 3;
+    while (decimals > 0 && digits[kept - 1] == '0') {
+        --kept;
+        --decimals;
+    }
+    std::size_t n = 0;
+    if (whole < 0)
+        buf[n++] = '-';
+    if (count <= 3) {
+        buf[n++] = '0';
+    } else {
+        for (std::size_t i = 0; i < count - 3; ++i)
+            buf[n++] = digits[i];
+    }
+    if (decimals > 0) {
+        buf[n++] = '.';
+        for (std::size_t i = count; i < 3; ++i)
+            buf[n++] = '0'; // leading zeros of a value below 0.1
+        for (std::size_t i = count > 3 ? count - 3 : 0; i < kept; ++i)
+            buf[n++] = digits[i];
+    }
+    return n;
+}
+
 // numtext's characters, in buf.
 QLatin1String numchars(double value, std::array<char, 32> &buf)
 {
     if (value == 0)
         return QLatin1String("0"); // never "-0"
+    if (const std::size_t n = thousandths(value, buf))
+        return QLatin1String(buf.data(), static_cast<qsizetype>(n));
     const auto [end, ec]
         = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
     if (ec != std::errc())

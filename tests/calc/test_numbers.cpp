@@ -2,8 +2,14 @@
 
 #include <QTest>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using namespace tarnwick;
 
@@ -17,6 +23,7 @@ private Q_SLOTS:
     void valnumBeyondTheRangeOfADouble();
     void numtextPrintsUnrounded_data();
     void numtextPrintsUnrounded();
+    void numtextIsTheFifteenDigitRounding();
     void roundvalHalvesAwayFromZero_data();
     void roundvalHalvesAwayFromZero();
     void roundvalRefusesWhatDoesNotFit_data();
@@ -121,6 +128,74 @@ void TestNumbers::numtextPrintsUnrounded()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(numtext(value), expected);
+}
+
+// numtext prints exactly what a conversion to 15 significant digits
+// ("%.15g") prints, whichever way it gets there: whole numbers of
+// thousandths as the engine rounds prices (including those near the 15
+// digit limit), decimals of every length up to 17 digits on both sides of
+// the switch to the exponent form, powers of ten and their neighbours, and
+// arbitrary doubles.
+void TestNumbers::numtextIsTheFifteenDigitRounding()
+{
+    const auto reference = [](double v) {
+        if (v == 0)
+            return QStringLiteral("0");
+        std::array<char, 32> buf;
+        const auto end
+            = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 15)
+                  .ptr;
+        return QString::fromLatin1(buf.data(), end - buf.data());
+    };
+    int failures = 0;
+    const auto check = [&](double v) {
+        QString kept = QStringLiteral("a longer text written before");
+        numtext(v, kept);
+        const QString want = reference(v);
+        if ((numtext(v) != want || kept != want) && ++failures <= 10)
+            qWarning("%.17g: numtext gives %s, expected %s", v, qPrintable(numtext(v)),
+                qPrintable(want));
+    };
+
+    std::mt19937_64 random(20261213);
+    for (const std::uint64_t range : { 2000ULL, 200000000ULL, 2000000000000000ULL }) {
+        for (int i = 0; i < 100000; ++i) {
+            const auto k = static_cast<std::int64_t>(random() % range)
+                - static_cast<std::int64_t>(range / 2);
+            check(static_cast<double>(k) / 1000.0);
+        }
+    }
+    std::array<char, 48> text;
+    for (int digits = 1; digits <= 17; ++digits) {
+        for (int exponent = -9; exponent <= 18; ++exponent) {
+            for (int i = 0; i < 200; ++i) {
+                std::uint64_t mantissa = 1 + random() % 9;
+                for (int d = 1; d < digits; ++d)
+                    mantissa = mantissa * 10 + random() % 10;
+                std::snprintf(text.data(), text.size(), "%s%llue%d", (i % 2) ? "-" : "",
+                    static_cast<unsigned long long>(mantissa), exponent - digits + 1);
+                check(std::strtod(text.data(), nullptr));
+            }
+        }
+    }
+    for (int exponent = -320; exponent <= 308; ++exponent) {
+        const double p = std::pow(10.0, exponent);
+        for (const double v : { p, std::nextafter(p, 0.0),
+                 std::nextafter(p, std::numeric_limits<double>::infinity()), -p })
+            check(v);
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            check(v);
+    }
+    for (const double v :
+        { std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+            std::numeric_limits<double>::min(), 999999999999.999, 1e12, 0.001, 0.0005, 0.1 + 0.2 })
+        check(v);
+    QCOMPARE(failures, 0);
 }
 
 void TestNumbers::roundvalHalvesAwayFromZero_data()
