@@ -160,6 +160,11 @@ void MainWindow::applyCommand(const SettingsCommandResult &result)
         m_statusBot->setText(*result.statusBot);
 }
 
+std::function<void(const QString &)> MainWindow::bottomLine()
+{
+    return [this](const QString &text) { m_statusBot->setText(text); };
+}
+
 void MainWindow::applyCaptions()
 {
     m_var->refresh();
@@ -218,12 +223,14 @@ void MainWindow::restoreSettings()
 
 void MainWindow::saveSettings()
 {
-    applyCommand(savesettings(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes));
+    applyCommand(
+        savesettings(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
 }
 
 void MainWindow::saveDefault()
 {
-    applyCommand(savedefault(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes));
+    applyCommand(
+        savedefault(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
 }
 
 void MainWindow::showCurrency()

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 
@@ -53,6 +55,8 @@ private:
     void applyInit(const InitResult &init);
     void applyCommand(const SettingsCommandResult &result);
     void applyCaptions();
+    // Writes the bottom status line, for a command that sets it mid-way.
+    std::function<void(const QString &)> bottomLine();
     void calculate();
     void saveResults();
     void resetSettings();

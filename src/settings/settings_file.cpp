@@ -137,10 +137,12 @@ std::int16_t initfile(const QString &root, MessageBoxes &boxes)
     return 0;
 }
 
-std::int16_t savefile(
-    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+std::int16_t savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
+    MessageBoxes &boxes, const StatusLine &statusBot)
 {
     if (outputfile(settingspath(root), settingstext(panel, trade), boxes) != 0) {
+        if (statusBot)
+            statusBot(statussaved());
         boxes.show(QStringLiteral("Settings Saved"), QStringLiteral("Success"), BoxButtons::Ok);
         return 1;
     }
@@ -216,21 +218,19 @@ SettingsCommandResult restoresettings(
     return result;
 }
 
-SettingsCommandResult savesettings(
-    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+SettingsCommandResult savesettings(const QString &root, const FeePanelModel &panel,
+    const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot)
 {
-    SettingsCommandResult result = savedefault(root, panel, trade, boxes);
+    SettingsCommandResult result = savedefault(root, panel, trade, boxes, statusBot);
     result.statusTop = statussavedlastaction();
     return result;
 }
 
-SettingsCommandResult savedefault(
-    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+SettingsCommandResult savedefault(const QString &root, const FeePanelModel &panel,
+    const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot)
 {
-    SettingsCommandResult result;
-    if (savefile(root, panel, trade, boxes) != 0)
-        result.statusBot = statussaved();
-    return result;
+    savefile(root, panel, trade, boxes, statusBot);
+    return {};
 }
 
 } // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tarnwick {
@@ -56,10 +57,15 @@ LoadResult loaddefaults(FeePanelModel &panel);
 // "Unable to save configs". 1 on success, 0 on failure.
 std::int16_t initfile(const QString &root, MessageBoxes &boxes);
 
-// Writes the current settings; shows "Settings Saved" / "Success" or, after
-// outputfile's own report, "Error Saving Config File" / "Error!". 1 or 0.
-std::int16_t savefile(
-    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+// Shows a text on one of the main window's status lines.
+using StatusLine = std::function<void(const QString &)>;
+
+// Writes the current settings. On success the bottom line reads "Variables
+// saved to the config file" before "Settings Saved" / "Success" shows; on
+// failure, after outputfile's own report, "Error Saving Config File" /
+// "Error!" shows and the line is not changed. 1 or 0.
+std::int16_t savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
+    MessageBoxes &boxes, const StatusLine &statusBot = {});
 
 // What ctlinit leaves for its caller to apply to the other panels: the trade
 // texts (initcalc), the tab (focus1 / focus2) and, when captionsApplied, the
@@ -102,13 +108,13 @@ SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, M
 // config file".
 SettingsCommandResult restoresettings(
     const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
-// File menu "&SaveSettings": savefile (bottom line on success), then the top
-// line "Last Action: Variables saved to the config file" whatever the outcome.
-SettingsCommandResult savesettings(
-    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
-// The trade panel's "&Save settings as default": savefile alone (bottom line
-// on success).
-SettingsCommandResult savedefault(
-    const QString &root, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+// File menu "&SaveSettings": savefile (which writes the bottom line on
+// success), then the top line "Last Action: Variables saved to the config
+// file" whatever the outcome.
+SettingsCommandResult savesettings(const QString &root, const FeePanelModel &panel,
+    const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
+// The trade panel's "&Save settings as default": savefile alone.
+SettingsCommandResult savedefault(const QString &root, const FeePanelModel &panel,
+    const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
 
 } // namespace tarnwick

@@ -29,11 +29,14 @@ private Q_SLOTS:
         app.window->trade()->initcalc(
             QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.window->variables()->model().setText(FeeRow::Min, QStringLiteral("9.5"));
+        QString bottomAtBox;
+        app.fake.onShow = [&](const auto &) { bottomAtBox = app.statusBot(); };
         app.find<QAction>("SaveVariables")->trigger();
 
         QCOMPARE(
             app.statusTop(), QStringLiteral("Last Action: Variables saved to the config file"));
         QCOMPARE(app.statusBot(), QStringLiteral("Variables saved to the config file"));
+        QCOMPARE(bottomAtBox, QStringLiteral("Variables saved to the config file"));
         QCOMPARE(app.fake.boxes.size(), 1);
         QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Settings Saved"));
         QCOMPARE(app.fake.boxes[0].title, QStringLiteral("Success"));

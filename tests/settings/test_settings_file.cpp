@@ -646,11 +646,17 @@ void TestSettingsFile::saveCommands()
         guard.emplace(m_path);
         REQUIRE_IMMUTABLE(*guard);
     }
-    const SettingsCommandResult r
-        = menu ? savesettings(m_root, panel, trade, fake) : savedefault(m_root, panel, trade, fake);
+    // The bottom line must read its text before the success box shows.
+    QString bottomLine;
+    QStringList bottomAtBoxes;
+    fake.onShow = [&](const FakePlatform::Box &) { bottomAtBoxes.append(bottomLine); };
+    const StatusLine statusBot = [&](const QString &text) { bottomLine = text; };
+    const SettingsCommandResult r = menu ? savesettings(m_root, panel, trade, fake, statusBot)
+                                         : savedefault(m_root, panel, trade, fake, statusBot);
     QCOMPARE(boxLog(fake), messages);
     QCOMPARE(r.statusTop.value_or(QString()), top);
-    QCOMPARE(r.statusBot.value_or(QString()), bottom);
+    QCOMPARE(bottomLine, bottom);
+    QCOMPARE(bottomAtBoxes.last(), bottom);
     QVERIFY(!r.init);
     if (writable) {
         QVERIFY(readBytes(m_path) != before);

@@ -7,13 +7,15 @@ namespace tarnwick::test {
 
 int FakePlatform::show(const QString &text, const QString &title, BoxButtons buttons)
 {
-    boxes.append(Box{text, title, buttons});
+    boxes.append(Box { text, title, buttons });
+    if (onShow)
+        onShow(boxes.last());
     if (!answers.isEmpty())
         return answers.takeFirst();
     if (buttons == BoxButtons::Ok)
         return answer::ok;
     std::fprintf(stderr, "FAIL: unexpected question box \"%s\": \"%s\"\n", qPrintable(title),
-                 qPrintable(text));
+        qPrintable(text));
     std::abort();
 }
 

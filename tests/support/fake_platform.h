@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tarnwick::test {
 
 // A scripted stand-in for the desktop: records every message box, address
@@ -23,6 +25,8 @@ public:
     };
 
     QList<Box> boxes;
+    // Runs as each box shows, to look at the program's state at that moment.
+    std::function<void(const Box &)> onShow;
     QList<int> answers;
     QStringList openedUrls;
     QStringList helpPaths;
@@ -37,7 +41,7 @@ public:
     QString applicationFolder() override { return appFolder; }
     QString currentFolder() override { return curFolder; }
 
-    Platform platform() { return Platform{*this, *this, *this, *this}; }
+    Platform platform() { return Platform { *this, *this, *this, *this }; }
 };
 
 } // namespace tarnwick::test
