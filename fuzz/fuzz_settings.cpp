@@ -10,7 +10,7 @@
 #include <QDir>
 
 #include <cerrno>
-#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(!reloaded.error.failed(), "a saved file does not load");
     for (const FeeRow r : { FeeRow::Max, FeeRow::Stamp }) {
         const QString &saved = panel.row(r).text;
-        if (!std::isfinite(valnum(saved)))
+        const double inf = std::numeric_limits<double>::infinity();
+        if (saved == numtext(inf) || saved == numtext(-inf))
             panel.setText(r, numtext(valnum(saved)));
     }
     check(state(again) == state(panel), "a saved schedule came back changed",

@@ -15,9 +15,17 @@
 namespace tarnwick::fuzz {
 
 // A broken property is a crash, so that libFuzzer keeps the input.
+// Control characters in the detail are shown as \uXXXX.
 [[noreturn]] inline void fail(const char *what, const QString &detail = QString())
 {
-    std::fprintf(stderr, "property broken: %s\n%s\n", what, detail.toUtf8().constData());
+    QString shown;
+    for (const QChar c : detail) {
+        if (c.unicode() < 0x20 && c != u'\n')
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    std::fprintf(stderr, "property broken: %s\n%s\n", what, shown.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
 }
