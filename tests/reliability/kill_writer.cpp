@@ -1,8 +1,10 @@
 // The kill test's writer: replaces one file with outputfile for ever,
 // alternating the two contents (the first is named by its second argument,
-// 0 for the settings-sized one, 1 for the large one), until it is killed. It says "ready" on
-// standard output once it is about to start writing; a failed write is
-// reported on standard error and ends it with status 3.
+// 0 for the settings-sized one, 1 for the large one), until it is killed.
+// On standard output it says "ready" once it is about to start writing and
+// "w" after every write, so that the test can pace its kills by the
+// writer's own speed. A failed write is reported on standard error and ends
+// it with status 3.
 #include "kill_contents.h"
 #include "util/platform.h"
 #include "util/text_file.h"
@@ -37,6 +39,11 @@ int main(int argc, char **argv)
     const QString contents[2] = { test::smallcontent(), test::largecontent() };
     FailingBoxes boxes;
     (void)::write(STDOUT_FILENO, "ready\n", 6);
-    for (unsigned i = std::atoi(argv[2]) == 1 ? 1 : 0;; ++i)
+    for (unsigned i = std::atoi(argv[2]) == 1 ? 1 : 0;; ++i) {
         outputfile(path, contents[i % 2], boxes);
+        (void)::write(STDOUT_FILENO, "w", 1);
+        // A moment between saves, as a user leaves one: kills then find the
+        // file holding what was written last, the large content included.
+        ::usleep(1000);
+    }
 }

@@ -16,14 +16,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarnwick;
 
 namespace {
+
+constexpr int waitMs = 20000; // for a writer on a very busy machine
 
 int envint(const char *name, int fallback)
 {
@@ -62,14 +67,21 @@ struct Writer
         out = fds[0];
         return pid > 0;
     }
-    // Waits for "ready"; false when the writer ended or said nothing.
-    bool ready()
+    // Waits for n bytes of the writer's output ("ready" is 6, each finished
+    // write 1); false when the writer ended or stayed silent.
+    bool await(int n)
     {
-        pollfd p { out, POLLIN, 0 };
-        if (::poll(&p, 1, 20000) != 1)
-            return false;
-        char buf[6];
-        return ::read(out, buf, sizeof buf) == 6;
+        while (n > 0) {
+            pollfd p { out, POLLIN, 0 };
+            if (::poll(&p, 1, waitMs) != 1)
+                return false;
+            char buf[8];
+            const ssize_t got = ::read(out, buf, std::min<std::size_t>(sizeof buf, std::size_t(n)));
+            if (got <= 0)
+                return false;
+            n -= int(got);
+        }
+        return true;
     }
     // Kills it and gives how it ended.
     int kill()
@@ -80,6 +92,65 @@ struct Writer
         ::close(out);
         return status;
     }
+};
+
+// Watches the folder for the writer's temporary file being created and for
+// the rename that puts it in place.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(
+                m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+    bool ok() const { return m_fd >= 0; }
+
+    // Forgets every event so far.
+    void drain()
+    {
+        m_pending.clear();
+        char buf[4096];
+        while (::read(m_fd, buf, sizeof buf) > 0) { }
+    }
+    // Waits for the next event of kind mask, passing over others; false
+    // after waitMs without one.
+    bool next(std::uint32_t mask)
+    {
+        for (;;) {
+            while (!m_pending.isEmpty()) {
+                inotify_event e;
+                std::memcpy(&e, m_pending.constData(), sizeof e);
+                m_pending.remove(0, qsizetype(sizeof e + e.len));
+                if (e.mask & mask)
+                    return true;
+            }
+            char buf[4096];
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n > 0) {
+                m_pending.append(buf, n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN)
+                return false;
+            pollfd p { m_fd, POLLIN, 0 };
+            if (::poll(&p, 1, waitMs) != 1)
+                return false;
+        }
+    }
+
+private:
+    int m_fd;
+    QByteArray m_pending; // events read but not yet looked at
 };
 
 } // namespace
@@ -106,44 +177,85 @@ private Q_SLOTS:
         const QString name = QStringLiteral("twConfig.txt");
         const QString path = dir.filePath(name);
         const QByteArray small = tocp1252(test::smallcontent()) + "\r\n";
-        const QString largeText = test::largecontent();
-        const QByteArray large = tocp1252(largeText) + "\r\n";
+        const QByteArray large = tocp1252(test::largecontent()) + "\r\n";
         QVERIFY(!writetextfile(path, test::smallcontent()).failed());
-
-        // The kill moments spread over two writes of each content, as long as
-        // they take here and now (the machine may be busy).
-        QElapsedTimer timer;
-        const QString scratch = dir.filePath(QStringLiteral("scratch.txt"));
-        qint64 cycleUs = 0;
-        for (int i = 0; i < 3; ++i) {
-            timer.start();
-            QVERIFY(!writetextfile(scratch, largeText).failed());
-            QVERIFY(!writetextfile(scratch, test::smallcontent()).failed());
-            cycleUs = std::max(cycleUs, timer.nsecsElapsed() / 1000);
-        }
-        QVERIFY(QFile::remove(scratch));
-        const int maxDelayUs
-            = std::clamp(envint("TW_KILL_MAX_DELAY_US", int(cycleUs * 2)), 2000, 500000);
-        qInfo("%d kills on %s, one write cycle %lld us, kill moments up to %d us after "
-              "the writer's start, seed %u (TW_KILL_SEED)",
-            kills, qPrintable(base), cycleUs, maxDelayUs, seed);
         // What a killed write may leave: its own hidden temporary, named
         // after the file.
         const QRegularExpression temporary(
             QStringLiteral("^\\.twConfig\\.txt\\.tw-[A-Za-z0-9]{6}$"));
+        FolderWatch watch(dir.path());
+        QVERIFY2(watch.ok(), "inotify is not available");
+
+        // How long the large content's temporary file lives, from its
+        // creation to the rename, as this writer takes it here and now (the
+        // machine may be busy): the middle of three.
+        qint64 fileNs = 0;
+        {
+            Writer writer;
+            QVERIFY(writer.start(path, 1));
+            QVERIFY(writer.await(6));
+            std::vector<qint64> lives;
+            for (int i = 0; i < 6; ++i) {
+                QElapsedTimer lived;
+                QVERIFY(watch.next(IN_CREATE));
+                lived.start();
+                QVERIFY(watch.next(IN_MOVED_TO));
+                if (i % 2 == 0) // the large content; the small one comes between
+                    lives.push_back(lived.nsecsElapsed());
+            }
+            writer.kill();
+            std::sort(lives.begin(), lives.end());
+            fileNs = lives[1];
+            const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            for (const QString &file : left) {
+                if (file != name)
+                    QFile::remove(dir.filePath(file));
+            }
+        }
+        qInfo("%d kills on %s, the large temporary file lives about %lld us, seed %u "
+              "(TW_KILL_SEED)",
+            kills, qPrintable(base), fileNs / 1000, seed);
 
         int holdsSmall = 0;
         int holdsLarge = 0;
         int midWrite = 0;
+        QElapsedTimer timer;
         timer.start();
+        qint64 writeNs = 20'000'000; // a first guess at one write, refined as they come
         for (int k = 1; k <= kills; ++k) {
+            // Even rounds aim at the life of the large content's temporary
+            // file; odd ones at any moment of the writer's loop.
+            const bool aimed = k % 2 == 0;
             Writer writer;
-            QVERIFY2(writer.start(path, int(random.bounded(2))), "cannot start the writer");
-            const bool ready = writer.ready();
-            if (ready)
-                ::usleep(random.bounded(maxDelayUs + 1));
+            QVERIFY2(
+                writer.start(path, aimed ? 1 : int(random.bounded(2))), "cannot start the writer");
+            watch.drain();
+            bool alive = writer.await(6);
+            if (aimed) {
+                // A random moment after the first or the second large
+                // temporary file is created, up to a little past its usual
+                // rename.
+                for (int n = random.bounded(2) ? 3 : 1; alive && n > 0; --n)
+                    alive = watch.next(IN_CREATE);
+                if (alive)
+                    ::usleep(useconds_t(random.bounded(quint64(fileNs * 5 / 4000 + 1))));
+            } else {
+                // Anywhere in the writer's loop: after 0, 1 or 2 finished
+                // writes, at a random moment of about two writes' time, or at
+                // once (the large content may only just have replaced the
+                // file).
+                QElapsedTimer since;
+                since.start();
+                for (int w = int(random.bounded(3)); alive && w > 0; --w) {
+                    alive = writer.await(1);
+                    writeNs = (writeNs * 3 + since.nsecsElapsed()) / 4;
+                    since.start();
+                }
+                if (alive && random.bounded(4) != 0)
+                    ::usleep(useconds_t(random.bounded(quint64(writeNs / 500 + 1))));
+            }
             const int status = writer.kill();
-            QVERIFY2(ready, "the writer did not start");
+            QVERIFY2(alive, "the writer did not start or stopped writing");
             QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
                 qPrintable(QStringLiteral("kill %1: the writer ended on its own (status %2)")
                                .arg(k)
@@ -176,8 +288,8 @@ private Q_SLOTS:
         qInfo("%d kills survived in %lld ms: the file held the settings-sized content %d times, "
               "the large one %d times; %d kills fell inside a write and left its temporary",
             kills, timer.elapsed(), holdsSmall, holdsLarge, midWrite);
-        // The random moments must reach both contents and the middle of a
-        // write, or the test would prove little.
+        // The random moments must reach both contents and the life of a
+        // temporary file, or the test would prove little.
         if (kills >= 100) {
             QVERIFY(holdsSmall > 0 && holdsLarge > 0);
             QVERIFY(midWrite > 0);
