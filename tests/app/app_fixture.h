@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "fake_platform.h"
 #include "settings/view/ctl_var.h"
+#include "test_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,18 +68,9 @@ public:
 
     QString settingsPath() const { return dir.filePath(QStringLiteral("twConfig.txt")); }
 
-    QByteArray settingsBytes() const
-    {
-        QFile file(settingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray settingsBytes() const { return readFile(settingsPath()); }
 
-    void writeSettings(const QByteArray &bytes) const
-    {
-        QFile file(settingsPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    void writeSettings(const QByteArray &bytes) const { QVERIFY(writeFile(settingsPath(), bytes)); }
 
     QTemporaryDir dir;
     FakePlatform fake;

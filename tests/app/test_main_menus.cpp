@@ -118,9 +118,7 @@ private Q_SLOTS:
         QCOMPARE(app.fake.boxes[0].title, helpmissingtitle());
         QVERIFY(app.fake.helpPaths.isEmpty());
 
-        QFile help(app.dir.filePath(helpfilename()));
-        QVERIFY(help.open(QIODevice::WriteOnly));
-        help.close();
+        QVERIFY(test::writeFile(app.dir.filePath(helpfilename()), QByteArray()));
         app.find<QAction>("Contents")->trigger();
         QCOMPARE(app.fake.boxes.size(), 1);
         QCOMPARE(app.fake.helpPaths.size(), 1);

@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 #include "settings/fee_panel_model.h"
 #include "settings/settings_file.h"
+#include "test_files.h"
 #include "util/paths.h"
 
 #include <QDir>
@@ -237,10 +238,7 @@ Run TestCli::calc(const QStringList &arguments, const QByteArray &input)
 QString TestCli::write(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
+    return test::writeFile(path, bytes) ? path : QString();
 }
 
 void TestCli::singleTrade_data()

@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "test_files.h"
 #include "util/help_command.h"
 #include "util/platform.h"
 
@@ -41,25 +42,24 @@ private Q_SLOTS:
         QTemporaryDir current;
         QTemporaryDir application;
         QVERIFY(current.isValid() && application.isValid());
-        const auto touch = [](const QString &path) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        };
         test::FakePlatform fake;
         fake.curFolder = current.path();
         fake.appFolder = application.path();
         if (inCurrent == QStringLiteral("file"))
-            touch(current.filePath(QStringLiteral("Tarnwick.hlp")));
+            QVERIFY(
+                test::writeFile(current.filePath(QStringLiteral("Tarnwick.hlp")), QByteArray()));
         else if (inCurrent == QStringLiteral("folder"))
             QVERIFY(QDir(current.path()).mkdir(QStringLiteral("Tarnwick.hlp")));
         else if (inCurrent == QStringLiteral("lowercase"))
-            touch(current.filePath(QStringLiteral("tarnwick.hlp")));
+            QVERIFY(
+                test::writeFile(current.filePath(QStringLiteral("tarnwick.hlp")), QByteArray()));
         else if (inCurrent == QStringLiteral("loop")) {
             fake.curFolder = current.filePath(QStringLiteral("loop"));
             QVERIFY(QFile::link(fake.curFolder, fake.curFolder));
         }
         if (inApplication)
-            touch(application.filePath(QStringLiteral("Tarnwick.hlp")));
+            QVERIFY(test::writeFile(
+                application.filePath(QStringLiteral("Tarnwick.hlp")), QByteArray()));
 
         Platform platform = fake.platform();
         helpcommand(platform);

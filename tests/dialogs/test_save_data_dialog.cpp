@@ -1,6 +1,8 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/save_data_dialog.h"
 #include "fake_platform.h"
+#include "saved_report.h"
+#include "test_files.h"
 #include "util/save_results.h"
 
 #include <QApplication>
@@ -21,26 +23,8 @@ using namespace tarnwick;
 
 namespace {
 
-const QString report = QStringLiteral("Data saved:\t\t13/12/2026 07:35:12\r\n"
-                                      "Amount risked\t\t£5065\r\n"
-                                      "Net profit on sale\t£895\r\n");
-
-const QByteArray savedCopy = QByteArray("Data saved:\t\t13/12/2026 07:35:12\r\n"
-                                        "Amount risked\t\t\xA3"
-                                        "5065\r\n"
-                                        "Net profit on sale\t\xA3"
-                                        "895\r\n"
-                                        "\r\n"
-                                        "\r\n"
-                                        "\r\n");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
+using test::report;
+using test::savedCopy;
 
 QStringList listed(const QListWidget *list)
 {
@@ -75,9 +59,7 @@ private:
 
     void touch(const QString &name, const QByteArray &bytes = QByteArray())
     {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QVERIFY(test::writeFile(path(name), bytes));
     }
 
     SaveDataDialog *open(const QString &text = report)
@@ -162,7 +144,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(titles(*m_fake), QStringList { QStringLiteral("Success!") });
         QCOMPARE(m_fake->boxes[0].text, QStringLiteral("File Saved"));
-        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
         QCOMPARE(listed(dialog->fileList()), QStringList { QStringLiteral("Statistics.txt") });
         // The dialog stays open for another save.
         QVERIFY(dialog->isVisible());
@@ -175,13 +157,13 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); // new file
         m_fake->answers = { answer::yes };
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy + savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy + savedCopy);
         m_fake->answers = { answer::no };
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
         m_fake->answers = { answer::cancel };
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
 
         QCOMPARE(titles(*m_fake),
             (QStringList { QStringLiteral("Success!"), QStringLiteral("Append?"),
@@ -210,8 +192,8 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(m_fake->boxes.size(), 1);
         QCOMPARE(m_fake->boxes[0].text, QStringLiteral("File Saved"));
-        QCOMPARE(readAll(path(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
-        QCOMPARE(readAll(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
+        QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
         QCOMPARE(listed(dialog->fileList()),
             (QStringList { QStringLiteral("statistics.txt"), QStringLiteral("Statistics.txt") }));
     }
@@ -268,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(folders->item(folders->count() - 1)->text().trimmed(), QStringLiteral("2026"));
 
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(readAll(path(QStringLiteral("reports/Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("reports/Statistics.txt"))), savedCopy);
 
         // Back up through an ancestor row.
         const int parentRow = folders->currentRow() - 1;

@@ -1,4 +1,6 @@
 #include "fake_platform.h"
+#include "saved_report.h"
+#include "test_files.h"
 #include "util/platform.h"
 #include "util/save_results.h"
 
@@ -11,37 +13,8 @@ using namespace tarnwick;
 
 namespace {
 
-// A short file form of a report, with the "£" that must reach the file as
-// the single byte 0xA3.
-const QString report = QStringLiteral("Data saved:\t\t13/12/2026 07:35:12\r\n"
-                                      "Amount risked\t\t£5065\r\n"
-                                      "Net profit on sale\t£895\r\n");
-
-// What one save of that report leaves: the file form, the CR LF CR LF the
-// save command adds, and the writer's CR LF.
-const QByteArray savedCopy = QByteArray("Data saved:\t\t13/12/2026 07:35:12\r\n"
-                                        "Amount risked\t\t\xA3"
-                                        "5065\r\n"
-                                        "Net profit on sale\t\xA3"
-                                        "895\r\n"
-                                        "\r\n"
-                                        "\r\n"
-                                        "\r\n");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::report;
+using test::savedCopy;
 
 using Box = test::FakePlatform::Box;
 
@@ -88,7 +61,7 @@ private Q_SLOTS:
         test::FakePlatform fake;
         QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
             SaveOutcome::Saved);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
         QCOMPARE(fake.boxes.size(), 1);
         QCOMPARE(fake.boxes[0].text, QStringLiteral("File Saved"));
         QCOMPARE(fake.boxes[0].title, QStringLiteral("Success!"));
@@ -103,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(savedata(dir.path() + QLatin1Char('/'), QStringLiteral("r.txt"), savetext(report),
                      fake),
             SaveOutcome::Saved);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("r.txt"))), savedCopy);
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("r.txt"))), savedCopy);
     }
 
     void existingFile_data()
@@ -140,13 +113,13 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Statistics.txt"));
-        writeBytes(path, QByteArray("old report\r\n"));
+        QVERIFY(test::writeFile(path, QByteArray("old report\r\n")));
         test::FakePlatform fake;
         fake.answers = { reply };
         QCOMPARE(
             int(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake)),
             outcome);
-        QCOMPARE(readAll(path), content);
+        QCOMPARE(test::readFile(path), content);
 
         QCOMPARE(fake.boxes.size(), 2);
         QCOMPARE(fake.boxes[0].title, QStringLiteral("Append?"));
@@ -172,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
             SaveOutcome::Appended);
         // Each copy carries the date and time of the calculation.
-        QCOMPARE(readAll(path), savedCopy + savedCopy + savedCopy);
+        QCOMPARE(test::readFile(path), savedCopy + savedCopy + savedCopy);
         QCOMPARE(fake.boxes.size(), 5);
     }
 
@@ -196,12 +169,14 @@ private Q_SLOTS:
         // asked (an unexpected one would stop the test) and a new file is
         // made beside the old one.
         QTemporaryDir dir;
-        writeBytes(dir.filePath(QStringLiteral("statistics.txt")), QByteArray("keep\r\n"));
+        QVERIFY(test::writeFile(
+            dir.filePath(QStringLiteral("statistics.txt")), QByteArray("keep\r\n")));
         test::FakePlatform fake;
         QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
             SaveOutcome::Saved);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(
+            test::readFile(dir.filePath(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
         QCOMPARE(fake.boxes.size(), 1);
         QCOMPARE(fake.boxes[0].text, QStringLiteral("File Saved"));
     }

@@ -4,9 +4,11 @@
 // or with a 10 MB first line. Each ends in a report or in error lines (or a
 // reported file error), never in a crash, a NaN or a lost file.
 #include "calc/results_model.h"
+#include "calc_fixtures.h"
 #include "fake_platform.h"
 #include "request_check.h"
 #include "settings/settings_file.h"
+#include "test_files.h"
 #include "util/text_file.h"
 
 #include <QDir>
@@ -21,19 +23,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The default schedule of a first start.
+// The default schedule of a first start, with its flat fee text of 12.
 FeeSettings defaultfees()
 {
-    FeeSettings f;
-    f.chkCommission = f.chkMin = f.chkMax = f.chkStamp = f.chkPTM = true;
-    f.txtCommission = QStringLiteral("1.00");
-    f.txtMin = QStringLiteral("11.99");
-    f.txtMax = QStringLiteral("39.99");
-    f.txtStamp = QStringLiteral("0.5");
-    f.txtPTM = QStringLiteral("25");
-    f.txtFlat = QStringLiteral("12");
-    f.pubcurrency = QStringLiteral("\u00A3");
-    return f;
+    return test::defaultScheduleWith([](FeeSettings &f) { f.txtFlat = QStringLiteral("12"); });
 }
 
 // "commission=1e-320 flat=on": fee texts and switches changed from the
@@ -76,18 +69,6 @@ QList<int> errornumbers(const ResultsModel &model)
     for (const ValidationError &e : model.errors())
         numbers.append(e.number);
     return numbers;
-}
-
-QByteArray readall(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeraw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QByteArray lines(const QList<QByteArray> &items)
@@ -371,7 +352,7 @@ private Q_SLOTS:
                         c = '\n';
                 }
             }
-            QVERIFY(writeraw(path, content));
+            QVERIFY(test::writeFile(path, content));
         }
 
         test::FakePlatform fake;
@@ -391,7 +372,7 @@ private Q_SLOTS:
         if (kind == QLatin1String("folder"))
             QVERIFY(QFileInfo(path).isDir());
         else
-            QCOMPARE(readall(path), content);
+            QCOMPARE(test::readFile(path), content);
 
         // The schedule and trade as loaded make a sound request.
         ResultsModel model(m_fake);

@@ -5,6 +5,7 @@
 // settings commands' own messages.
 #include "fake_platform.h"
 #include "settings/settings_file.h"
+#include "test_files.h"
 #include "util/text_file.h"
 
 #include <QDir>
@@ -13,34 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 using namespace tarnwick;
+using namespace tarnwick::test;
 
 namespace {
 
 const QString diskFull = QStringLiteral("Error: 61\r\nDisk full");
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-QByteArray readall(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 qint64 freeBytes(const QString &folder)
 {
@@ -48,56 +29,6 @@ qint64 freeBytes(const QString &folder)
     if (::statvfs(native(folder).constData(), &st) != 0)
         return -1;
     return qint64(st.f_bfree) * qint64(st.f_frsize);
-}
-
-// A tmpfs of the given size mounted for its scope (tests run as root).
-class Tmpfs
-{
-public:
-    Tmpfs(const QString &folder, const char *size)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        const QByteArray options = QByteArray("size=") + size;
-        m_mounted
-            = ::mount("tmpfs", native(folder).constData(), "tmpfs", 0, options.constData()) == 0;
-        m_error = m_mounted ? 0 : errno;
-    }
-    ~Tmpfs()
-    {
-        if (m_mounted)
-            ::umount2(native(m_folder).constData(), MNT_DETACH);
-    }
-    Tmpfs(const Tmpfs &) = delete;
-    Tmpfs &operator=(const Tmpfs &) = delete;
-    bool ok() const { return m_mounted; }
-    QByteArray why() const
-    {
-        return QByteArray("cannot mount a tmpfs here: ") + ::strerror(m_error);
-    }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-    int m_error = 0;
-};
-
-// Fills the device with one file, then gives back about `leave` bytes.
-bool fill(const QString &filler, qint64 leave)
-{
-    const int fd
-        = ::open(native(filler).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray block(65536, 'f');
-    qint64 total = 0;
-    ssize_t n;
-    while ((n = ::write(fd, block.constData(), block.size())) > 0)
-        total += n;
-    const bool full = n < 0 && errno == ENOSPC;
-    const bool cut = ::ftruncate(fd, std::max<qint64>(0, total - leave)) == 0;
-    ::close(fd);
-    return full && cut;
 }
 
 QString bigtext(int chars, int mark)
@@ -140,7 +71,7 @@ class TestFullDevice : public QObject
     // one "Disk full" box and the file holds exactly what it held.
     void attempt(const QString &path, const QString &text, bool append, bool mustFail)
     {
-        const QByteArray before = QFile::exists(path) ? readall(path) : QByteArray();
+        const QByteArray before = QFile::exists(path) ? readFile(path) : QByteArray();
         const bool existed = QFile::exists(path);
         test::FakePlatform fake;
         const int result = append ? appendfile(path, text, fake) : outputfile(path, text, fake);
@@ -148,13 +79,13 @@ class TestFullDevice : public QObject
         if (result == 1) {
             QVERIFY2(!mustFail, "a write larger than the free space succeeded");
             QVERIFY(fake.boxes.isEmpty());
-            QCOMPARE(readall(path), append ? before + written : written);
+            QCOMPARE(readFile(path), append ? before + written : written);
             return;
         }
         QCOMPARE(boxes(fake), QStringList { QStringLiteral("Error! | ") + diskFull });
         QCOMPARE(QFile::exists(path), existed);
         if (existed)
-            QVERIFY2(readall(path) == before, "the earlier content was not kept");
+            QVERIFY2(readFile(path) == before, "the earlier content was not kept");
     }
 
 private Q_SLOTS:
@@ -173,9 +104,8 @@ private Q_SLOTS:
     void repeatedFullDeviceCycles()
     {
         const QString folder = m_dir->filePath(QStringLiteral("stick"));
-        Tmpfs device(folder, "2m");
-        if (!device.ok())
-            QSKIP(device.why().constData());
+        TmpfsMount device(folder, "2m");
+        REQUIRE_GUARD(device);
         const QString root = folder + u'/';
         const QString results = folder + QStringLiteral("/Statistics.txt");
         const QString filler = folder + QStringLiteral("/filler");
@@ -184,7 +114,7 @@ private Q_SLOTS:
         FeePanelModel panel;
         QCOMPARE(ctlinit(root, panel, fake).tab, Tab::Variables); // writes the defaults
         QVERIFY(fake.boxes.isEmpty());
-        const QByteArray settings = readall(settingspath(root));
+        const QByteArray settings = readFile(settingspath(root));
         QCOMPARE(settings.size(), 72);
         QCOMPARE(outputfile(results, bigtext(20000, 0), fake), 1);
 
@@ -192,7 +122,7 @@ private Q_SLOTS:
         const qint64 leaves[] = { 0, 1, 100, 4095, 4096, 8192, 65536, 300000 };
         for (int cycle = 1; cycle <= 30; ++cycle) {
             const qint64 leave = leaves[random.bounded(int(std::size(leaves)))];
-            QVERIFY(fill(filler, leave));
+            QVERIFY(fillDevice(filler, leave));
             const QStringList files = entries(folder);
             const qint64 free = freeBytes(folder);
             const QString megabyte = bigtext(1 << 20, cycle);
@@ -210,7 +140,7 @@ private Q_SLOTS:
             QCOMPARE(boxes(saving),
                 (QStringList { QStringLiteral("Error! | ") + diskFull,
                     QStringLiteral("Error! | Error Saving Config File") }));
-            QCOMPARE(readall(settingspath(root)), settings);
+            QCOMPARE(readFile(settingspath(root)), settings);
             QCOMPARE(freeBytes(folder), free);
             QCOMPARE(entries(folder), files);
 
@@ -268,7 +198,7 @@ private Q_SLOTS:
         FeePanelModel panel;
         ctlinit(root, panel, fake);
         QVERIFY(fake.boxes.isEmpty());
-        const QByteArray settings = readall(settingspath(root));
+        const QByteArray settings = readFile(settingspath(root));
         QCOMPARE(outputfile(results, bigtext(20000, 0), fake), 1);
         const QStringList files = entries(folder);
 
@@ -284,7 +214,7 @@ private Q_SLOTS:
             QCOMPARE(savefile(root, panel, TradeTexts { megabyte, {}, {} }, saving), 0);
             QCOMPARE(saving.boxes.size(), 2);
             QCOMPARE(saving.boxes[1].text, QStringLiteral("Error Saving Config File"));
-            QCOMPARE(readall(settingspath(root)), settings);
+            QCOMPARE(readFile(settingspath(root)), settings);
             QCOMPARE(entries(folder), files);
         }
     }

@@ -3,6 +3,7 @@
 // whole, and nothing is left beside it but, at most, the one temporary
 // file the killed write was filling.
 #include "kill_contents.h"
+#include "test_files.h"
 #include "util/text_file.h"
 
 #include <QDir>
@@ -35,12 +36,6 @@ int envint(const char *name, int fallback)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok ? value : fallback;
-}
-
-QByteArray readall(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot open>");
 }
 
 // The writer, started with its standard output on a pipe.
@@ -261,7 +256,7 @@ private Q_SLOTS:
                                .arg(k)
                                .arg(status)));
 
-            const QByteArray content = readall(path);
+            const QByteArray content = test::readFile(path);
             QVERIFY2(content == small || content == large,
                 qPrintable(QStringLiteral("kill %1 (seed %2): the file holds %3 bytes, neither "
                                           "content whole")
@@ -270,9 +265,7 @@ private Q_SLOTS:
                                .arg(content.size())));
             ++(content == small ? holdsSmall : holdsLarge);
 
-            QStringList others = QDir(dir.path())
-                                     .entryList(QDir::Files | QDir::Hidden | QDir::System
-                                         | QDir::Dirs | QDir::NoDotAndDotDot);
+            QStringList others = test::entries(dir.path());
             others.removeOne(name);
             QVERIFY2(others.size() <= 1,
                 qPrintable(

@@ -1,9 +1,9 @@
 #include "fake_platform.h"
 #include "panel_state.h"
 #include "settings/settings_file.h"
+#include "test_files.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,7 +11,10 @@ using namespace tarnwick;
 using namespace Qt::StringLiterals;
 using tarnwick::test::applyswitches;
 using tarnwick::test::FakePlatform;
+using tarnwick::test::ImmutableGuard;
 using tarnwick::test::panelstate;
+using tarnwick::test::readFile;
+using tarnwick::test::writeFile;
 
 namespace {
 
@@ -24,21 +27,6 @@ const QByteArray defaultFile("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
 const QString pound = QStringLiteral("\u00A3");
 const QString pct = QStringLiteral("tEG TEW TEW TEW TEW TEW");
 const QString flat = QStringLiteral("TEW teG teG teG TEW TEW");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A 16-line file from its lines, each with CR LF, as a saved file ends.
 QByteArray fileOf(const QList<QByteArray> &lines)
@@ -76,35 +64,6 @@ bool sameTrade(const std::optional<TradeTexts> &trade, const TradeTexts &expecte
     return trade && trade->units == expected.units && trade->initial == expected.initial
         && trade->selling == expected.selling;
 }
-
-// Makes a file or folder immutable, so that even root cannot write it, and
-// undoes that however the test ends.
-class Immutable
-{
-public:
-    explicit Immutable(QString path)
-        : m_path(std::move(path))
-    {
-        m_ok = QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), m_path }) == 0;
-    }
-    ~Immutable()
-    {
-        if (m_ok)
-            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), m_path });
-    }
-    Immutable(const Immutable &) = delete;
-    Immutable &operator=(const Immutable &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_path;
-    bool m_ok = false;
-};
-
-#define REQUIRE_IMMUTABLE(guard)                                                                   \
-    if (!(guard).ok())                                                                             \
-        QSKIP("chattr +i was refused here (needs root and a file system with the immutable "       \
-              "flag), so a file that cannot be written cannot be made");
 
 // The message of the writer's report when the settings file cannot be written.
 QString writeFailure(const QString &path)
@@ -166,7 +125,7 @@ void TestSettingsFile::firstAndSecondStart()
     const InitResult first = ctlinit(m_root, panel, fake);
 
     QCOMPARE(defaultsettingstext().size(), 70);
-    QCOMPARE(readBytes(m_path), defaultFile);
+    QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(defaultFile.size(), 72);
     QVERIFY(fake.boxes.isEmpty());
     QVERIFY(!first.error.failed());
@@ -192,7 +151,7 @@ void TestSettingsFile::firstAndSecondStart()
     QCOMPARE(panelstate(second), pct);
     QCOMPARE(texts(second), texts(panel));
     QCOMPARE(second.captions(), panel.captions());
-    QCOMPARE(readBytes(m_path), defaultFile);
+    QCOMPARE(readFile(m_path), defaultFile);
 }
 
 void TestSettingsFile::saveThenRestore_data()
@@ -255,7 +214,7 @@ void TestSettingsFile::savedFileIsByteExact()
     const TradeTexts trade { QStringLiteral("1000"), QStringLiteral("2.5"), QString() };
     savefile(m_root, panel, trade, fake);
     // Sixteen lines, then five empty ones.
-    QCOMPARE(readBytes(m_path),
+    QCOMPARE(readFile(m_path),
         QByteArray("1.00\r\n11.99\r\n39.99\r\n0.5\r\n0.5 p\r\n12\r\n"
                    "1\r\n1\r\n0\r\n1\r\n1\r\n0\r\n"
                    "\xA3\r\n1000\r\n2.5\r\n\r\n"
@@ -329,7 +288,7 @@ void TestSettingsFile::currencyLine()
     QFETCH(QString, ptm);
     QList<QByteArray> lines = defaultLines();
     lines[12] = line;
-    writeBytes(m_path, fileOf(lines));
+    QVERIFY(writeFile(m_path, fileOf(lines)));
     FakePlatform fake;
     FeePanelModel panel;
     const InitResult r = ctlinit(m_root, panel, fake);
@@ -368,7 +327,7 @@ void TestSettingsFile::switchLines()
     QList<QByteArray> lines = defaultLines();
     lines[9] = line;
     lines[11] = line;
-    writeBytes(m_path, fileOf(lines));
+    QVERIFY(writeFile(m_path, fileOf(lines)));
     FeePanelModel panel;
     const LoadResult r = loadfile(m_path, panel);
     QVERIFY(!r.error.failed());
@@ -401,7 +360,7 @@ void TestSettingsFile::loadDependsOnThePanel()
     QList<QByteArray> file = defaultLines();
     for (int i = 0; i < 6; ++i)
         file[6 + i] = lines.mid(i, 1);
-    writeBytes(m_path, fileOf(file));
+    QVERIFY(writeFile(m_path, fileOf(file)));
     FakePlatform fake;
     FeePanelModel panel;
     applyswitches(panel, before);
@@ -446,7 +405,7 @@ void TestSettingsFile::shortFile()
 
     const QList<QByteArray> full = { "2.5", "5", "50.00", "1%", "10", "9.95", "0", "0", "0", "1",
         "0", "1", "$", "10", "3", "4" };
-    writeBytes(m_path, fileOf(full.mid(0, lineCount)));
+    QVERIFY(writeFile(m_path, fileOf(full.mid(0, lineCount))));
     const SettingsCommandResult r = restoresettings(m_root, panel, fake);
 
     QCOMPARE(boxLog(fake),
@@ -463,7 +422,7 @@ void TestSettingsFile::shortFile()
     QCOMPARE(panel.captions(), before);
 
     // No file is left open: the file can be replaced and read at once.
-    writeBytes(m_path, defaultFile);
+    QVERIFY(writeFile(m_path, defaultFile));
     FakePlatform quiet;
     QCOMPARE(restoresettings(m_root, panel, quiet).init->tab, Tab::Calculate);
     QVERIFY(quiet.boxes.isEmpty());
@@ -477,7 +436,7 @@ void TestSettingsFile::linesKeptAsRead()
     const QByteArray longText(150, '7');
     QByteArray bytes = longText + "\r\n" + "a\tb\x01" + "\r" + "39.99\r\n0.5\r\n25 \r\n12\r\n"
         + "1\r1\r1\r1\r1\r0\r\n$\r\n  10 units\r\n\x80 9\r\n4\r\n" + "garbage\r\n\xA3\r\n";
-    writeBytes(m_path, bytes);
+    QVERIFY(writeFile(m_path, bytes));
     FeePanelModel panel;
     const LoadResult r = loadfile(m_path, panel);
     QVERIFY(!r.error.failed());
@@ -493,7 +452,7 @@ void TestSettingsFile::linesKeptAsRead()
     // And they are written back as they stand.
     FakePlatform fake;
     savefile(m_root, panel, *r.trade, fake);
-    QCOMPARE(readBytes(m_path),
+    QCOMPARE(readFile(m_path),
         longText + "\r\n" + "a\tb\x01\r\n39.99\r\n0.5\r\n25 \r\n12\r\n"
             + "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n$\r\n  10 units\r\n\x80 9\r\n4\r\n"
             + "\r\n\r\n\r\n\r\n\r\n");
@@ -510,7 +469,7 @@ void TestSettingsFile::restoreAfterTheFileHasGone()
 
     const SettingsCommandResult r = restoresettings(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
-    QCOMPARE(readBytes(m_path), defaultFile);
+    QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(r.init->tab, Tab::Variables);
     QCOMPARE(panelstate(panel), pct);
     QCOMPARE(panel.pubcurrency, pound);
@@ -535,7 +494,7 @@ void TestSettingsFile::resetBringsBackTheDefaults()
     // flat rule brings commission, minimum and maximum back.
     const SettingsCommandResult r = resetsettings(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
-    QCOMPARE(readBytes(m_path), defaultFile);
+    QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(r.init->tab, Tab::Calculate);
     QVERIFY(sameTrade(r.init->trade, TradeTexts {}));
     QCOMPARE(panelstate(panel), pct);
@@ -555,15 +514,15 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
     const TradeTexts trade { QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("3") };
     savefile(m_root, panel, trade, fake);
     fake.boxes.clear();
-    const QByteArray saved = readBytes(m_path);
+    const QByteArray saved = readFile(m_path);
 
-    Immutable guard(m_path);
-    REQUIRE_IMMUTABLE(guard);
+    ImmutableGuard guard(m_path);
+    REQUIRE_GUARD(guard);
     FeePanelModel restarted;
     const SettingsCommandResult r = resetsettings(m_root, restarted, fake);
     QCOMPARE(boxLog(fake),
         QStringList({ writeFailure(m_path), QStringLiteral("Error! | Unable to save configs") }));
-    QCOMPARE(readBytes(m_path), saved);
+    QCOMPARE(readFile(m_path), saved);
     QCOMPARE(r.init->tab, Tab::Calculate);
     QVERIFY(sameTrade(r.init->trade, trade));
     QCOMPARE(restarted.pubcurrency, QStringLiteral("$"));
@@ -572,8 +531,8 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
 
 void TestSettingsFile::firstStartInAReadOnlyFolder()
 {
-    Immutable guard(m_dir->path());
-    REQUIRE_IMMUTABLE(guard);
+    ImmutableGuard guard(m_dir->path());
+    REQUIRE_GUARD(guard);
     FakePlatform fake;
     FeePanelModel panel;
     const InitResult r = ctlinit(m_root, panel, fake);
@@ -637,14 +596,14 @@ void TestSettingsFile::saveCommands()
     FakePlatform fake;
     FeePanelModel panel;
     ctlinit(m_root, panel, fake);
-    const QByteArray before = readBytes(m_path);
+    const QByteArray before = readFile(m_path);
     panel.click(FeeRow::Stamp);
     const TradeTexts trade { QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7") };
 
-    std::optional<Immutable> guard;
+    std::optional<ImmutableGuard> guard;
     if (!writable) {
         guard.emplace(m_path);
-        REQUIRE_IMMUTABLE(*guard);
+        REQUIRE_GUARD(*guard);
     }
     // The bottom line must read its text before the success box shows.
     QString bottomLine;
@@ -659,9 +618,9 @@ void TestSettingsFile::saveCommands()
     QCOMPARE(bottomAtBoxes.last(), bottom);
     QVERIFY(!r.init);
     if (writable) {
-        QVERIFY(readBytes(m_path) != before);
+        QVERIFY(readFile(m_path) != before);
     } else {
-        QCOMPARE(readBytes(m_path), before);
+        QCOMPARE(readFile(m_path), before);
         QCOMPARE(panelstate(panel), QStringLiteral("tEG TEW TEW TEW tEG TEW"));
     }
 }

@@ -1,3 +1,4 @@
+#include "test_files.h"
 #include "util/file_error.h"
 #include "util/paths.h"
 
@@ -14,12 +15,6 @@ using namespace tarnwick;
 namespace {
 
 const QString bs = QStringLiteral("\\");
-
-bool touch(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly);
-}
 
 // Restores the process's current folder however the test ends.
 class CurrentFolderGuard
@@ -50,10 +45,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         // file.txt, a hidden file, a folder, links to a file, a folder and
         // nothing, and a pipe.
-        QVERIFY(touch(at(QStringLiteral("file.txt"))));
-        QVERIFY(touch(at(QStringLiteral(".hidden"))));
+        QVERIFY(test::writeFile(at(QStringLiteral("file.txt")), QByteArray()));
+        QVERIFY(test::writeFile(at(QStringLiteral(".hidden")), QByteArray()));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
-        QVERIFY(touch(at(QStringLiteral("folder/inner.txt"))));
+        QVERIFY(test::writeFile(at(QStringLiteral("folder/inner.txt")), QByteArray()));
         QVERIFY(QFile::link(at(QStringLiteral("file.txt")), at(QStringLiteral("link-to-file"))));
         QVERIFY(QFile::link(at(QStringLiteral("folder")), at(QStringLiteral("link-to-folder"))));
         QVERIFY(QFile::link(at(QStringLiteral("gone")), at(QStringLiteral("dangling"))));
@@ -198,7 +193,7 @@ private Q_SLOTS:
             QSKIP("root reads every folder whatever its permission bits");
         const QString folder = at(QStringLiteral("locked"));
         QVERIFY(QDir().mkdir(folder));
-        QVERIFY(touch(folder + QStringLiteral("/f.txt")));
+        QVERIFY(test::writeFile(folder + QStringLiteral("/f.txt"), QByteArray()));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
         int number = 0;
         try {

@@ -1,4 +1,5 @@
 #include "fake_platform.h"
+#include "test_files.h"
 #include "util/file_error.h"
 #include "util/text_file.h"
 
@@ -11,35 +12,15 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace tarnwick;
+using namespace tarnwick::test;
 
 namespace {
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
 
 int openFdCount()
 {
@@ -48,101 +29,11 @@ int openFdCount()
                    .size());
 }
 
-// Every entry of a folder, hidden ones included: a leftover temporary file
-// shows here.
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 mode_t modeOf(const QString &path)
 {
     struct stat st;
     return ::stat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
 }
-
-// The immutable attribute (chattr +i): with it even root cannot change the
-// file, or add and remove entries of a folder. Gives 0 or the errno.
-int setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int err = 0;
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
-        err = errno;
-    } else {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
-            err = errno;
-    }
-    ::close(fd);
-    return err;
-}
-
-// Makes a file or folder immutable for its scope, and undoes it however the
-// test ends, so the temporary folder can be removed.
-class ImmutableGuard
-{
-public:
-    explicit ImmutableGuard(QString path)
-        : m_path(std::move(path))
-    {
-        m_error = setImmutable(m_path, true);
-    }
-    ~ImmutableGuard()
-    {
-        if (m_error == 0)
-            setImmutable(m_path, false);
-    }
-    ImmutableGuard(const ImmutableGuard &) = delete;
-    ImmutableGuard &operator=(const ImmutableGuard &) = delete;
-    bool ok() const { return m_error == 0; }
-    QByteArray why() const
-    {
-        return QByteArray("cannot set the immutable attribute here: ")
-            + QByteArray(::strerror(m_error));
-    }
-
-private:
-    QString m_path;
-    int m_error = 0;
-};
-
-// A small tmpfs mounted for its scope: a device that really fills up.
-class TmpfsMount
-{
-public:
-    TmpfsMount(const QString &folder, const char *size)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        const QByteArray options = QByteArray("size=") + size;
-        if (::mount("tmpfs", native(folder).constData(), "tmpfs", 0, options.constData()) == 0)
-            m_mounted = true;
-        else
-            m_error = errno;
-    }
-    ~TmpfsMount()
-    {
-        if (m_mounted)
-            ::umount2(native(m_folder).constData(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount &) = delete;
-    TmpfsMount &operator=(const TmpfsMount &) = delete;
-    bool ok() const { return m_mounted; }
-    QByteArray why() const
-    {
-        return QByteArray("cannot mount a tmpfs here: ") + QByteArray(::strerror(m_error));
-    }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-    int m_error = 0;
-};
 
 class FaultGuard
 {
@@ -152,27 +43,6 @@ public:
     FaultGuard(const FaultGuard &) = delete;
     FaultGuard &operator=(const FaultGuard &) = delete;
 };
-
-// Fills the device that holds folder, then frees about `leave` bytes.
-bool fillDevice(const QString &folder, qint64 leave)
-{
-    const QString filler = folder + QStringLiteral("/filler");
-    const int fd = ::open(native(filler).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray block(4096, 'f');
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t n = ::write(fd, block.constData(), block.size());
-        if (n <= 0)
-            break;
-        total += n;
-    }
-    const bool full = errno == ENOSPC;
-    const bool cut = ::ftruncate(fd, std::max<qint64>(0, total - leave)) == 0;
-    ::close(fd);
-    return full && cut;
-}
 
 QByteArray earlierContent()
 {
@@ -289,10 +159,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QString path = at(QStringLiteral("Statistics.txt"));
         if (!earlier.isNull())
-            QVERIFY(writeRaw(path, earlier));
+            QVERIFY(writeFile(path, earlier));
         test::FakePlatform fake;
         QCOMPARE(int(outputfile(path, text, fake)), 1);
-        QCOMPARE(readAll(path), bytes);
+        QCOMPARE(readFile(path), bytes);
         QVERIFY(fake.boxes.isEmpty());
         QCOMPARE(entries(m_dir->path()), QStringList { QStringLiteral("Statistics.txt") });
     }
@@ -314,18 +184,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QString path = at(QStringLiteral("Statistics.txt"));
         if (!earlier.isNull())
-            QVERIFY(writeRaw(path, earlier));
+            QVERIFY(writeFile(path, earlier));
         test::FakePlatform fake;
         QCOMPARE(int(appendfile(path, QStringLiteral("A"), fake)), 1);
         QCOMPARE(int(appendfile(path, QStringLiteral("B"), fake)), 1);
-        QCOMPARE(readAll(path), bytes);
+        QCOMPARE(readFile(path), bytes);
         QVERIFY(fake.boxes.isEmpty());
     }
 
     void replacingKeepsThePermissionBits()
     {
         const QString path = at(QStringLiteral("twConfig.txt"));
-        QVERIFY(writeRaw(path, "old\r\n"));
+        QVERIFY(writeFile(path, "old\r\n"));
         QCOMPARE(::chmod(native(path).constData(), 0640), 0);
         QVERIFY(!writetextfile(path, QStringLiteral("new")).failed());
         QCOMPARE(modeOf(path), mode_t(0640));
@@ -342,14 +212,14 @@ private Q_SLOTS:
     {
         const QString target = at(QStringLiteral("real.txt"));
         const QString link = at(QStringLiteral("link.txt"));
-        QVERIFY(writeRaw(target, "old\r\n"));
+        QVERIFY(writeFile(target, "old\r\n"));
         QVERIFY(QFile::link(QStringLiteral("real.txt"), link)); // relative link
         QVERIFY(!writetextfile(link, QStringLiteral("new")).failed());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(target), QByteArray("new\r\n"));
+        QCOMPARE(readFile(target), QByteArray("new\r\n"));
         QVERIFY(!appendtextfile(link, QStringLiteral("more")).failed());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(target), QByteArray("new\r\nmore\r\n"));
+        QCOMPARE(readFile(target), QByteArray("new\r\nmore\r\n"));
     }
 
     void writersCreateTheFileALinkPointsTo_data()
@@ -368,7 +238,7 @@ private Q_SLOTS:
                                        : writetextfile(link, QStringLiteral("x"));
         QVERIFY(!error.failed());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(at(QStringLiteral("made.txt"))), QByteArray("x\r\n"));
+        QCOMPARE(readFile(at(QStringLiteral("made.txt"))), QByteArray("x\r\n"));
     }
 
     // Failures the file system gives at once: one box with the number's
@@ -418,7 +288,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-        QVERIFY(writeRaw(at(QStringLiteral("plain.txt")), "plain\r\n"));
+        QVERIFY(writeFile(at(QStringLiteral("plain.txt")), "plain\r\n"));
         const QString path = name.isEmpty() ? QString() : at(name);
         const QStringList before = entries(m_dir->path());
         const int fds = openFdCount();
@@ -434,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(openFdCount(), fds);
         QCOMPARE(entries(m_dir->path()), before);
         QVERIFY(entries(at(QStringLiteral("folder"))).isEmpty());
-        QCOMPARE(readAll(at(QStringLiteral("plain.txt"))), QByteArray("plain\r\n"));
+        QCOMPARE(readFile(at(QStringLiteral("plain.txt"))), QByteArray("plain\r\n"));
     }
 
     void readOnlyFileGives75AndStaysAsItWas_data()
@@ -448,10 +318,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, append);
         const QString path = at(QStringLiteral("twConfig.txt"));
-        QVERIFY(writeRaw(path, earlierContent()));
+        QVERIFY(writeFile(path, earlierContent()));
         ImmutableGuard immutable(path);
-        if (!immutable.ok())
-            QSKIP(immutable.why().constData());
+        REQUIRE_GUARD(immutable);
         const int fds = openFdCount();
 
         test::FakePlatform fake;
@@ -463,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(fake.boxes[0].text,
             QStringLiteral("Error, ") + path
                 + QStringLiteral("\r\n file is read only or not accessable"));
-        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(readFile(path), earlierContent());
         QCOMPARE(openFdCount(), fds);
         QCOMPARE(entries(m_dir->path()), QStringList { QStringLiteral("twConfig.txt") });
     }
@@ -475,19 +344,18 @@ private Q_SLOTS:
         const QString folder = at(QStringLiteral("program"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/twConfig.txt");
-        QVERIFY(writeRaw(path, earlierContent()));
+        QVERIFY(writeFile(path, earlierContent()));
         QCOMPARE(::chmod(native(path).constData(), 0604), 0);
         ImmutableGuard immutable(folder);
-        if (!immutable.ok())
-            QSKIP(immutable.why().constData());
+        REQUIRE_GUARD(immutable);
 
         QVERIFY(!writetextfile(path, QStringLiteral("new \u00a3")).failed());
-        QCOMPARE(readAll(path), QByteArray("new \xa3\r\n"));
+        QCOMPARE(readFile(path), QByteArray("new \xa3\r\n"));
         QCOMPARE(modeOf(path), mode_t(0604));
         QVERIFY(!writetextfile(path, bigText(20000)).failed());
-        QCOMPARE(readAll(path), tocp1252(bigText(20000)) + "\r\n");
+        QCOMPARE(readFile(path), tocp1252(bigText(20000)) + "\r\n");
         QVERIFY(!appendtextfile(path, QStringLiteral("more")).failed());
-        QCOMPARE(readAll(path), tocp1252(bigText(20000)) + "\r\nmore\r\n");
+        QCOMPARE(readFile(path), tocp1252(bigText(20000)) + "\r\nmore\r\n");
         QCOMPARE(entries(folder), QStringList { QStringLiteral("twConfig.txt") });
 
         // A new file cannot be made there at all.
@@ -507,8 +375,8 @@ private Q_SLOTS:
     {
         const QString source = at(QStringLiteral("source.txt"));
         const QString path = at(QStringLiteral("mounted.txt"));
-        QVERIFY(writeRaw(source, "old\r\n"));
-        QVERIFY(writeRaw(path, ""));
+        QVERIFY(writeFile(source, "old\r\n"));
+        QVERIFY(writeFile(path, ""));
         if (::mount(native(source).constData(), native(path).constData(), nullptr, MS_BIND, nullptr)
             != 0)
             QSKIP((QByteArray("cannot bind-mount a file here: ") + ::strerror(errno)).constData());
@@ -519,7 +387,7 @@ private Q_SLOTS:
         } unmount { native(path) };
 
         QVERIFY(!writetextfile(path, QStringLiteral("new")).failed());
-        QCOMPARE(readAll(source), QByteArray("new\r\n"));
+        QCOMPARE(readFile(source), QByteArray("new\r\n"));
         QCOMPARE(entries(m_dir->path()),
             (QStringList { QStringLiteral("mounted.txt"), QStringLiteral("source.txt") }));
     }
@@ -572,13 +440,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/Statistics.txt");
         if (existed)
-            QVERIFY(writeRaw(path, earlierContent()));
+            QVERIFY(writeFile(path, earlierContent()));
         const QStringList before = entries(folder);
         std::optional<ImmutableGuard> immutable;
         if (inPlace) {
             immutable.emplace(folder);
-            if (!immutable->ok())
-                QSKIP(immutable->why().constData());
+            REQUIRE_GUARD(*immutable);
         }
         const int fds = openFdCount();
 
@@ -596,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(openFdCount(), fds);
         QCOMPARE(entries(folder), before);
         if (existed)
-            QCOMPARE(readAll(path), earlierContent());
+            QCOMPARE(readFile(path), earlierContent());
     }
 
     // The same on a device that really fills up: a 64 KiB tmpfs.
@@ -604,13 +471,12 @@ private Q_SLOTS:
     {
         const QString folder = at(QStringLiteral("stick"));
         TmpfsMount mount(folder, "64k");
-        if (!mount.ok())
-            QSKIP(mount.why().constData());
+        REQUIRE_GUARD(mount);
         const QString path = folder + QStringLiteral("/Statistics.txt");
         const QString fresh = folder + QStringLiteral("/new.txt");
         QVERIFY(!writetextfile(path, fromcp1252(earlierContent().chopped(2))).failed());
-        QCOMPARE(readAll(path), earlierContent());
-        QVERIFY(fillDevice(folder, 8192));
+        QCOMPARE(readFile(path), earlierContent());
+        QVERIFY(fillDevice(folder + QStringLiteral("/filler"), 8192));
         const QStringList before = entries(folder);
         const QString big = bigText(40000);
         const QString diskFull = QStringLiteral("Error: 61\r\nDisk full");
@@ -618,9 +484,9 @@ private Q_SLOTS:
 
         test::FakePlatform fake;
         QCOMPARE(int(outputfile(path, big, fake)), 0);
-        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(readFile(path), earlierContent());
         QCOMPARE(int(appendfile(path, big, fake)), 0);
-        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(readFile(path), earlierContent());
         QCOMPARE(int(appendfile(fresh, big, fake)), 0);
         QCOMPARE(int(outputfile(fresh, big, fake)), 0);
         QCOMPARE(entries(folder), before);
@@ -634,15 +500,14 @@ private Q_SLOTS:
         // In place (the folder takes no new file): the earlier blocks are
         // written back.
         ImmutableGuard immutable(folder);
-        if (!immutable.ok())
-            QSKIP(immutable.why().constData());
+        REQUIRE_GUARD(immutable);
         QCOMPARE(writetextfile(path, big).number, 61);
-        QCOMPARE(readAll(path), earlierContent());
+        QCOMPARE(readFile(path), earlierContent());
         QCOMPARE(entries(folder), before);
         QCOMPARE(openFdCount(), fds);
         // A text that fits in the space there is still goes in.
         QVERIFY(!writetextfile(path, QStringLiteral("fits")).failed());
-        QCOMPARE(readAll(path), QByteArray("fits\r\n"));
+        QCOMPARE(readFile(path), QByteArray("fits\r\n"));
     }
 
     void readtextlinesSplitsAtEveryLineEnd_data()
@@ -691,7 +556,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QFETCH(int, error);
         const QString path = at(QStringLiteral("twConfig.txt"));
-        QVERIFY(writeRaw(path, content));
+        QVERIFY(writeFile(path, content));
         const int fds = openFdCount();
         const TextLines read = readtextlines(path, maxLines);
         QCOMPARE(read.lines, lines);
@@ -752,7 +617,7 @@ private Q_SLOTS:
     void readtextlinesTakesAHugeLine()
     {
         const QString path = at(QStringLiteral("huge.txt"));
-        QVERIFY(writeRaw(path, QByteArray(10 * 1024 * 1024, 'x') + "\r\nsecond\r\n"));
+        QVERIFY(writeFile(path, QByteArray(10 * 1024 * 1024, 'x') + "\r\nsecond\r\n"));
         const TextLines read = readtextlines(path, 1);
         QCOMPARE(read.lines.size(), 1);
         QCOMPARE(read.lines[0].size(), 10 * 1024 * 1024);
