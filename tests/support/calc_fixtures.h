@@ -6,8 +6,9 @@
 
 namespace tarnwick::test {
 
-// The schedule a first start writes: a 1 % rate between 11.99 and 39.99,
-// stamp duty 0.5 % and a levy of 25 pence.
+// The rates and switches a first start writes: a 1 % rate between 11.99 and
+// 39.99, stamp duty 0.5 % and a levy of 25 pence. The flat fee text differs
+// from the file's "12"; it is never read while the flat switch is off.
 inline FeeSettings defaultSchedule()
 {
     FeeSettings f;
