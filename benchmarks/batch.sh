@@ -8,7 +8,8 @@
 #
 # Usage: benchmarks/batch.sh [BUILD_DIR]   (default: build)
 # Environment: ROWS (default 1000000), SMALL_ROWS (default 100000),
-#              RUNS (default 5), KEEP (a folder to keep the files in).
+#              RUNS (default 5), KEEP (a folder to keep the files in),
+#              BASELINE (another tarnwick-calc to time on the large file).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,37 +58,58 @@ out_rows=$(($(wc -l <"$work/out-large.csv") - 1))
 malformed=$(wc -l <"$work/err-large.txt")
 
 cd "$work"
+# What is timed: this build on both sizes and, when BASELINE names another
+# tarnwick-calc, that one on the large file, runs interleaved.
+names=(small large)
+commands=("$calc --settings $work/twConfig.txt --batch $work/trades-small.csv"
+    "$calc --settings $work/twConfig.txt --batch $work/trades-large.csv")
+if [[ -n ${BASELINE:-} ]]; then
+    names+=(baseline)
+    commands+=("$BASELINE --settings $work/twConfig.txt --batch $work/trades-large.csv")
+fi
+
+# Wall time: hyperfine, median.
+args=()
+for i in "${!names[@]}"; do
+    args+=(-n "${names[$i]}" "${commands[$i]}")
+done
 hyperfine -N -i --runs "$runs" --warmup 1 --style basic \
-    --output "$work/hyperfine-out.csv" --export-csv "$work/timing.csv" \
-    -n small "$calc --settings $work/twConfig.txt --batch $work/trades-small.csv" \
-    -n large "$calc --settings $work/twConfig.txt --batch $work/trades-large.csv" \
+    --output "$work/hyperfine-out.csv" --export-csv "$work/timing.csv" "${args[@]}" \
     >"$work/hyperfine.txt" 2>&1 || { cat "$work/hyperfine.txt" >&2; exit 1; }
 
-# Peak resident memory, median of three runs each.
-peak() {
-    for _ in 1 2 3; do
-        /usr/bin/time -f '%M' -o "$work/time.txt" \
-            "$calc" --settings "$work/twConfig.txt" --batch "$work/trades-$1.csv" >/dev/null 2>&1 || true
-        tail -n 1 "$work/time.txt"
-    done | sort -n | sed -n 2p
-}
-peak_small=$(peak small)
-peak_large=$(peak large)
+# CPU time (user + system) and peak resident memory of each run: hyperfine
+# gives only the mean CPU time, and on a shared machine one disturbed run
+# moves a mean, so every run is timed on its own and the median is taken.
+for ((r = 1; r <= runs; r++)); do
+    for i in "${!names[@]}"; do
+        # shellcheck disable=SC2086 # the command is split into its words
+        /usr/bin/time -f '%U %S %M' -o "$work/time.txt" ${commands[$i]} \
+            >"$work/hyperfine-out.csv" 2>/dev/null || true
+        tail -n 1 "$work/time.txt" | awk '{ print $1 + $2, $3 }' >>"$work/cpu-${names[$i]}.txt"
+    done
+done
 
-# name: median wall time and mean CPU time (user + system), in seconds.
-figures() {
-    awk -F, -v n="$1" 'NR > 1 && $1 == n { printf "%s %s\n", $4, $5 + $6 }' timing.csv
+# median FILE COLUMN
+median() {
+    sort -g -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
+        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-read -r wall_small cpu_small < <(figures small)
-read -r wall_large cpu_large < <(figures large)
+wall() {
+    awk -F, -v n="$1" 'NR > 1 && $1 == n { print $4 }' timing.csv
+}
 
 echo "tarnwick-calc --batch, $runs runs each (load: $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "input: $in_rows trades, $out_rows result rows, $malformed malformed rows reported"
-printf '%-12s %10s %10s %10s %14s %14s %10s\n' rows "wall s" "CPU s" "" "rows/s wall" "rows/s CPU" "peak kB"
-printf '%-12s %10.3f %10.3f %10s %14.0f %14.0f %10s\n' "$small" "$wall_small" "$cpu_small" "" \
-    "$(awk -v r="$small" -v t="$wall_small" 'BEGIN { print r / t }')" \
-    "$(awk -v r="$small" -v t="$cpu_small" 'BEGIN { print r / t }')" "$peak_small"
-printf '%-12s %10.3f %10.3f %10s %14.0f %14.0f %10s\n' "$rows" "$wall_large" "$cpu_large" "" \
-    "$(awk -v r="$rows" -v t="$wall_large" 'BEGIN { print r / t }')" \
-    "$(awk -v r="$rows" -v t="$cpu_large" 'BEGIN { print r / t }')" "$peak_large"
-echo "peak memory, $rows rows against $small: $(awk -v a="$peak_large" -v b="$peak_small" 'BEGIN { printf "%.2f", a / b }')x"
+printf '%-10s %9s %9s %9s %9s %12s %12s %9s\n' "" rows "wall s" "CPU s" "min CPU" \
+    "rows/s wall" "rows/s CPU" "peak kB"
+for name in "${names[@]}"; do
+    n=$([[ $name == small ]] && echo "$small" || echo "$rows")
+    w=$(wall "$name")
+    c=$(median "$work/cpu-$name.txt" 1)
+    printf '%-10s %9s %9.3f %9.3f %9.3f %12.0f %12.0f %9.0f\n' "$name" "$n" "$w" "$c" \
+        "$(sort -g "$work/cpu-$name.txt" | head -n 1 | cut -d' ' -f1)" \
+        "$(awk -v r="$n" -v t="$w" 'BEGIN { print r / t }')" \
+        "$(awk -v r="$n" -v t="$c" 'BEGIN { print r / t }')" "$(median "$work/cpu-$name.txt" 2)"
+done
+echo "peak memory, $rows rows against $small: $(awk -v a="$(median "$work/cpu-large.txt" 2)" \
+    -v b="$(median "$work/cpu-small.txt" 2)" 'BEGIN { printf "%.2f", a / b }')x"
