@@ -109,5 +109,11 @@ printf '%-34s %12.1f %12.1f %8.2f %8s\n' "launch to mapped window, ms" "$t_app" 
     "$(awk -v a="$t_app" -v b="$t_floor" 'BEGIN { print a / b }')" "1.25"
 printf '%-34s %12.0f %12.0f %8.2f %8s\n' "peak resident memory (VmHWM), kB" "$m_app" "$m_floor" \
     "$(awk -v a="$m_app" -v b="$m_floor" 'BEGIN { print a / b }')" "1.15"
+# Each tarnwick run with the floor run right after it: the ratio of each
+# pair is less moved by load that comes and goes than the medians are.
+paste -d' ' "$work/tarnwick.txt" "$work/floor.txt" |
+    awk '{ print $1 / $3, $2 / $4 }' >"$work/pairs.txt"
+printf '%-34s %12s %12s %8.2f\n' "median ratio of paired runs, time" "" "" "$(median "$work/pairs.txt" 1)"
+printf '%-34s %12s %12s %8.2f\n' "median ratio of paired runs, peak" "" "" "$(median "$work/pairs.txt" 2)"
 printf '%-34s %12s %12s\n' "range of times, ms" "$(range "$work/tarnwick.txt" 1)" "$(range "$work/floor.txt" 1)"
 printf '%-34s %12s %12s\n' "range of peaks, kB" "$(range "$work/tarnwick.txt" 2)" "$(range "$work/floor.txt" 2)"
