@@ -50,8 +50,8 @@ bench: bench-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_BUILD_TESTS=OFF \
 	  -DTARNWICK_BUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/bin/tarnwick-bench-core --benchmark_repetitions=5 \
-	  --benchmark_report_aggregates_only=true
+	$(BENCH_BUILD)/bin/tarnwick-bench-core --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	benchmarks/startup.sh $(BENCH_BUILD)
 	benchmarks/batch.sh $(BENCH_BUILD)
 
