@@ -6,6 +6,7 @@
 # to show where the difference lies.
 #
 # Usage: benchmarks/startup_instructions.sh [BUILD_DIR]   (default: build)
+# Environment: KEEP, a folder to keep the two callgrind profiles in.
 set -euo pipefail
 
 build=${1:-build}
@@ -69,6 +70,10 @@ printf '%-30s %14s %14s %8s\n' "" tarnwick floor ratio
 printf '%-30s %14d %14d %8.2f\n' "instructions to window + 2 s" "$app" "$floor" \
     "$(awk -v a="$app" -v b="$floor" 'BEGIN { print a / b }')"
 
+if [[ -n ${KEEP:-} ]]; then
+    mkdir -p "$KEEP"
+    cp "$work/tarnwick.out" "$work/floor.out" "$KEEP/"
+fi
 for name in tarnwick floor; do
     echo
     echo "$name: largest inclusive costs"
