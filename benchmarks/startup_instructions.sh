@@ -41,7 +41,8 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [[ -s $work/display ]] || { echo "startup_instructions.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/run
 
