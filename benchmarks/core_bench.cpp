@@ -29,19 +29,12 @@ namespace {
 
 using namespace tarnwick;
 
-// The schedule a first start writes.
+// The schedule a first start writes, read the way the program reads it.
 FeeSettings defaultSchedule()
 {
-    FeeSettings f;
-    f.chkCommission = f.chkMin = f.chkMax = f.chkStamp = f.chkPTM = true;
-    f.txtCommission = QStringLiteral("1.00");
-    f.txtMin = QStringLiteral("11.99");
-    f.txtMax = QStringLiteral("39.99");
-    f.txtStamp = QStringLiteral("0.5");
-    f.txtPTM = QStringLiteral("25");
-    f.txtFlat = QStringLiteral("12");
-    f.pubcurrency = QStringLiteral("£");
-    return f;
+    FeePanelModel panel;
+    loaddefaults(panel);
+    return panel.feeSettings();
 }
 
 // Trades that reach each commission band, a loss, and the levy on both
