@@ -16,6 +16,10 @@ int QtMessageBoxes::show(const QString &text, const QString &title, BoxButtons b
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == BoxButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -27,8 +31,17 @@ int QtMessageBoxes::show(const QString &text, const QString &title, BoxButtons b
     case QMessageBox::Ok:
         return answer::ok;
     default:
-        return buttons == BoxButtons::Ok ? answer::ok : answer::cancel;
+        break;
     }
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return answer::ok;
+    case BoxButtons::YesNo:
+        return answer::no;
+    case BoxButtons::YesNoCancel:
+        break;
+    }
+    return answer::cancel;
 }
 
 void QtDesktop::openUrl(const QString &address)

@@ -72,31 +72,31 @@ LoadResult loadlines(const TextLines &read, FeePanelModel &panel)
     const QStringList &lines = read.lines;
     LoadResult result;
 
-    // Line n (1-based) is there, or the read of it failed: the failure ends
+    // The line (1-based) is there, or the read of it failed: the failure ends
     // the load with everything before it applied.
-    const auto failedAt = [&](int n) {
-        if (n <= lines.size())
+    const auto failedAt = [&](int line) {
+        if (line <= lines.size())
             return false;
         result.error = read.error.failed() ? read.error : fileerror(errnum::pastEnd);
         return true;
     };
 
-    int n = 1;
+    int &n = result.linesApplied;
     for (const FeeRow r : fileRows) {
-        if (failedAt(n))
+        if (failedAt(n + 1))
             return result;
-        QString text = lines[n - 1];
+        QString text = lines[n];
         if (r == FeeRow::Max || r == FeeRow::Stamp)
             text = numtext(valnum(text));
         panel.setText(r, text);
         ++n;
     }
     for (const FeeRow r : fileRows) {
-        if (failedAt(n))
+        if (failedAt(n + 1))
             return result;
         // Each switch takes effect as soon as its line is read, so its rule
         // (and the rules that sets off) sees the switches before it.
-        if (valnum(lines[n - 1]) != 0) {
+        if (valnum(lines[n]) != 0) {
             panel.setTicked(r, true);
             panel.enabletxt(r);
         } else {
@@ -105,12 +105,14 @@ LoadResult loadlines(const TextLines &read, FeePanelModel &panel)
         }
         ++n;
     }
-    if (failedAt(n))
+    if (failedAt(n + 1))
         return result;
-    panel.pubcurrency = lines[n - 1] == pound() ? pound() : QStringLiteral("$");
+    panel.pubcurrency = lines[n] == pound() ? pound() : QStringLiteral("$");
+    ++n;
     if (failedAt(fileLines))
         return result;
     result.trade = TradeTexts { lines[13], lines[14], lines[15] };
+    n = fileLines;
     return result;
 }
 
@@ -164,6 +166,7 @@ InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxe
             tab = Tab::Variables;
         }
         LoadResult loaded = loadfile(path, panel);
+        result.linesApplied = loaded.linesApplied;
         if (loaded.error.failed()) {
             result.error = loaded.error;
         } else {
@@ -200,9 +203,63 @@ QString statusreset()
     return QStringLiteral("Last Action: Config file reset");
 }
 
+SettingsCommandResult settingsStartUp(
+    const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
+{
+    SettingsCommandResult result;
+    InitResult init = ctlinit(root, panel, boxes);
+    if (init.error.failed()) {
+        if (init.linesApplied == 0)
+            init.trade = loaddefaults(panel).trade;
+        // A file that is there but could not be read in full: the user
+        // should know which file the panels do not match.
+        bool present = false;
+        try {
+            present = fileexist(settingspath(root)) != 0;
+        } catch (const FileException &) {
+            present = true; // something stands there that could not be looked at
+        }
+        if (present)
+            result.statusBot = statusNotLoaded(settingspath(root));
+        init.tab = Tab::Variables;
+        if (!panel.pubcurrency.isEmpty()) {
+            panel.setcurrency();
+            init.captionsApplied = true;
+        }
+    }
+    result.init = std::move(init);
+    return result;
+}
+
+QString statusNotLoaded(const QString &path)
+{
+    return QStringLiteral("Settings not fully loaded: %1").arg(path);
+}
+
+QString resetQuestion()
+{
+    return QStringLiteral("Replace the saved settings with the default schedule?");
+}
+
+QString resetQuestionTitle()
+{
+    return QStringLiteral("Reset Settings?");
+}
+
+QString statusNothingChanged()
+{
+    return QStringLiteral("No settings changed");
+}
+
 SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
+    // The reset replaces the saved schedule and trade texts for good, so it
+    // asks first, with No as the default answer.
+    if (boxes.show(resetQuestion(), resetQuestionTitle(), BoxButtons::YesNo) != answer::yes) {
+        result.statusBot = statusNothingChanged();
+        return result;
+    }
     initfile(root, boxes);
     result.init = ctlinit(root, panel, boxes);
     result.statusBot = statusreset();

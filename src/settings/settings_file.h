@@ -40,6 +40,9 @@ struct LoadResult
 {
     FileError error;
     std::optional<TradeTexts> trade;
+    // How many of the file's lines reached the panels: 0 when the file could
+    // not be opened (or was empty), 16 after a whole load.
+    int linesApplied = 0;
 };
 
 // Reads the file into panel line by line: lines 1 to 6 into the boxes (3 and
@@ -77,6 +80,8 @@ struct InitResult
     std::optional<TradeTexts> trade;
     bool captionsApplied = false;
     FileError error;
+    // The lines of the file that reached the panels before any failure.
+    int linesApplied = 0;
 };
 
 // Settings start-up: loads the file when it exists (Calculate tab), else
@@ -101,9 +106,28 @@ struct SettingsCommandResult
     std::optional<QString> statusBot;
 };
 
-// File menu "Re&setSettings": initfile, ctlinit, bottom line "Last Action:
+// The settings start-up of a program run: ctlinit, and when that fails, after
+// its failure has been reported, a window the user can work with. When
+// nothing of the file reached the panels (a folder the defaults cannot be
+// written to, a file that cannot be opened), they take the default schedule
+// from memory; nothing is written. When part of the file was applied, it
+// stays, and the bottom line names the file. Either way the Variables tab
+// shows what the panels now hold, with the currency captions when the
+// currency is known.
+SettingsCommandResult settingsStartUp(
+    const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
+
+// The bottom line after a start-up that could not read the whole file.
+QString statusNotLoaded(const QString &path);
+
+// File menu "Re&setSettings": asks first, since it replaces the saved
+// schedule; No (the default answer) changes nothing and the bottom line says
+// "No settings changed". Yes: initfile, ctlinit, bottom line "Last Action:
 // Config file reset" whatever the outcome.
 SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
+QString resetQuestion(); // "Replace the saved settings with the default schedule?"
+QString resetQuestionTitle(); // "Reset Settings?"
+QString statusNothingChanged(); // "No settings changed"
 // File menu "&RestoreSettings": ctlinit, bottom line "Variables restored from
 // config file".
 SettingsCommandResult restoresettings(

@@ -8,7 +8,9 @@ namespace tarnwick {
 // interfaces so that every rule that uses them runs in a test without a
 // window: the widget layer supplies the real ones, tests a scripted fake.
 
-enum class BoxButtons { Ok, YesNoCancel };
+// OK alone; Yes, No and Cancel with Yes the default; Yes and No with No the
+// default (for a question whose Yes cannot be undone).
+enum class BoxButtons { Ok, YesNoCancel, YesNo };
 
 // Answer codes of a message box, as the callers compare them.
 namespace answer {
@@ -23,7 +25,8 @@ class MessageBoxes
 public:
     virtual ~MessageBoxes() = default;
     // Shows a modal box with no icon; Yes is the default button of a
-    // Yes/No/Cancel box. Closing the box without an answer gives cancel.
+    // Yes/No/Cancel box, No that of a Yes/No box. Closing the box without an
+    // answer gives cancel, or no for a Yes/No box.
     virtual int show(const QString &text, const QString &title, BoxButtons buttons) = 0;
 };
 

@@ -100,6 +100,10 @@ private Q_SLOTS:
     void resetWhenTheFileIsReadOnly();
     void firstStartInAReadOnlyFolder();
     void failingLookupIsReported();
+    void resetAnsweredNoChangesNothing_data();
+    void resetAnsweredNoChangesNothing();
+    void startUpAfterAFailure_data();
+    void startUpAfterAFailure();
     void saveCommands_data();
     void saveCommands();
 
@@ -492,8 +496,12 @@ void TestSettingsFile::resetBringsBackTheDefaults()
 
     // Reset while flat is ticked: the default file has flat off, so the
     // flat rule brings commission, minimum and maximum back.
+    fake.answers = { answer::yes };
     const SettingsCommandResult r = resetsettings(m_root, panel, fake);
-    QVERIFY(fake.boxes.isEmpty());
+    QCOMPARE(boxLog(fake),
+        QStringList { QStringLiteral(
+            "Reset Settings? | Replace the saved settings with the default schedule?") });
+    QCOMPARE(fake.boxes[0].buttons, BoxButtons::YesNo);
     QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(r.init->tab, Tab::Calculate);
     QVERIFY(sameTrade(r.init->trade, TradeTexts {}));
@@ -519,8 +527,9 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
     ImmutableGuard guard(m_path);
     REQUIRE_GUARD(guard);
     FeePanelModel restarted;
+    fake.answers = { answer::yes };
     const SettingsCommandResult r = resetsettings(m_root, restarted, fake);
-    QCOMPARE(boxLog(fake),
+    QCOMPARE(boxLog(fake).mid(1),
         QStringList({ writeFailure(m_path), QStringLiteral("Error! | Unable to save configs") }));
     QCOMPARE(readFile(m_path), saved);
     QCOMPARE(r.init->tab, Tab::Calculate);
@@ -549,6 +558,116 @@ void TestSettingsFile::firstStartInAReadOnlyFolder()
     QCOMPARE(panel.pubcurrency, QString());
     QCOMPARE(panel.captions(), CurrencyCaptions {});
     QVERIFY(!QFile::exists(m_path));
+}
+
+void TestSettingsFile::resetAnsweredNoChangesNothing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No") << answer::no;
+    // Escape or the window's close button on the question.
+    QTest::newRow("closed without an answer") << answer::cancel;
+}
+
+void TestSettingsFile::resetAnsweredNoChangesNothing()
+{
+    QFETCH(int, answer);
+    FakePlatform fake;
+    FeePanelModel panel;
+    ctlinit(m_root, panel, fake);
+    panel.click(FeeRow::Flat);
+    const TradeTexts trade { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
+    savefile(m_root, panel, trade, fake);
+    panel.setText(FeeRow::Flat, QStringLiteral("7")); // an unsaved edit
+    const QByteArray saved = readFile(m_path);
+    const QString before = panelstate(panel);
+    fake.boxes.clear();
+
+    fake.answers = { answer };
+    const SettingsCommandResult r = resetsettings(m_root, panel, fake);
+    QCOMPARE(fake.boxes.size(), 1);
+    QCOMPARE(fake.boxes[0].title, QStringLiteral("Reset Settings?"));
+    QCOMPARE(readFile(m_path), saved);
+    QVERIFY(!r.init);
+    QCOMPARE(panelstate(panel), before);
+    QCOMPARE(panel.row(FeeRow::Flat).text, QStringLiteral("7"));
+    QCOMPARE(r.statusBot, std::optional<QString>(QStringLiteral("No settings changed")));
+    QVERIFY(!r.statusTop);
+}
+
+void TestSettingsFile::startUpAfterAFailure_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "" for none
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("fees");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<bool>("namesTheFile");
+
+    const QString missing = QStringLiteral("File Save Error! | Error, %1\r\n invalid file name");
+    const QString pastEnd = QStringLiteral("Error! | Error: 62\r\nInput past end of file");
+    // Nothing could be written or read: the default schedule, from memory.
+    QTest::newRow("read-only folder, no file")
+        << QByteArray() << true
+        << QStringList { QStringLiteral("write"), QStringLiteral("Error! | Unable to save configs"),
+               missing }
+        << pct << QStringList { u"12"_s, u"1.00"_s, u"11.99"_s, u"39.99"_s, u"0.5"_s, u"25"_s }
+        << pound << false;
+    // A file cut short: what was read stays, and the bottom line says which
+    // file the panels do not match.
+    QTest::newRow("15 lines, flat on, dollars")
+        << fileOf({ "2", "3", "40", "1", "10", "5", "0", "0", "0", "1", "1", "1", "$", "9", "8" })
+        << false << QStringList { pastEnd } << flat
+        << QStringList { u"5"_s, u"2"_s, u"3"_s, u"40"_s, u"1"_s, u"10"_s } << QStringLiteral("$")
+        << true;
+    QTest::newRow("5 lines, no currency yet")
+        << fileOf({ "2", "3", "40", "1", "10" }) << false << QStringList { pastEnd }
+        << QStringLiteral("tEM TEW TEW TEW TEW TEW")
+        << QStringList { u""_s, u"2"_s, u"3"_s, u"40"_s, u"1"_s, u"10"_s } << QString() << true;
+}
+
+void TestSettingsFile::startUpAfterAFailure()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, state);
+    QFETCH(QStringList, fees);
+    QFETCH(QString, currency);
+    QFETCH(bool, namesTheFile);
+
+    if (!file.isEmpty())
+        QVERIFY(writeFile(m_path, file));
+    std::optional<ImmutableGuard> guard;
+    if (readOnlyFolder) {
+        guard.emplace(m_dir->path());
+        REQUIRE_GUARD(*guard);
+    }
+    FakePlatform fake;
+    FeePanelModel panel;
+    const SettingsCommandResult r = settingsStartUp(m_root, panel, fake);
+
+    QStringList expectedBoxes;
+    for (const QString &b : boxes)
+        expectedBoxes.append(b == QLatin1String("write") ? writeFailure(m_path) : b.arg(m_path));
+    QCOMPARE(boxLog(fake), expectedBoxes);
+    QVERIFY(r.init);
+    QCOMPARE(r.init->tab, Tab::Variables);
+    QCOMPARE(panelstate(panel), state);
+    QCOMPARE(texts(panel), fees);
+    QCOMPARE(panel.pubcurrency, currency);
+    QCOMPARE(r.init->captionsApplied, !currency.isEmpty());
+    if (!currency.isEmpty())
+        QCOMPARE(panel.captions().flat, QStringLiteral("Flat Commission (%1)").arg(currency));
+    QCOMPARE(r.statusBot,
+        namesTheFile
+            ? std::optional<QString>(QStringLiteral("Settings not fully loaded: ") + m_path)
+            : std::nullopt);
+    QVERIFY(!r.statusTop);
+    if (file.isEmpty())
+        QVERIFY(!QFile::exists(m_path)); // nothing was written
+    else
+        QCOMPARE(readFile(m_path), file);
 }
 
 void TestSettingsFile::failingLookupIsReported()
