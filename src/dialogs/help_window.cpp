@@ -1,10 +1,13 @@
 #include "dialogs/help_window.h"
 
+#include "util/help_command.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -43,6 +46,10 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(m_browser);
 
+    // Escape closes the window, as it closes the program's dialogs.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     connect(m_contents, &QPushButton::clicked, m_browser, &QTextBrowser::home);
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
@@ -51,8 +58,10 @@ HelpWindow::HelpWindow(QWidget *parent)
 void HelpWindow::open(const QString &path)
 {
     m_browser->clearHistory();
-    if (!QFileInfo(path).isReadable()) {
-        m_browser->clear();
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) {
+        // An empty window would look like a help file with nothing in it.
+        m_browser->setPlainText(helpUnreadableText(path));
         return;
     }
     // The file is HTML whatever its name ends in; the top of the file is its

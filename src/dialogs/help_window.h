@@ -18,7 +18,7 @@ public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
     // Shows the file at path from its contents page. A file that cannot be
-    // read leaves the window empty; nothing is reported.
+    // read gives a line in the window that says so. Escape closes the window.
     void open(const QString &path);
 
     QTextBrowser *browser() const { return m_browser; }

@@ -32,21 +32,26 @@ QString helpmissingtitle()
     return QStringLiteral("Cannot Find File!");
 }
 
+QString helpUnreadableText(const QString &path)
+{
+    return QStringLiteral("The help file could not be read: %1").arg(path);
+}
+
 void helpcommand(Platform &platform)
 {
-    // The bare name is looked up in the process's current folder; the
-    // folder comes from the platform so that the lookup is the same one the
-    // running program makes.
+    // The file looked for is the very file the viewer will open, in the
+    // program's folder, wherever the program was started from.
+    const QString path = helpfilepath(platform.folders);
     bool present = false;
     try {
-        present = fileexist(evalpath(platform.folders.currentFolder()) + helpfilename()) != 0;
+        present = fileexist(path) != 0;
     } catch (const FileException &) {
         // A folder that cannot be read holds no help file the viewer could
         // open either: the message tells the user what to do instead.
         present = false;
     }
     if (present)
-        platform.desktop.showHelp(helpfilepath(platform.folders));
+        platform.desktop.showHelp(path);
     else
         platform.boxes.show(helpmissingtext(), helpmissingtitle(), BoxButtons::Ok);
 }

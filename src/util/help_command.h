@@ -7,21 +7,25 @@ namespace tarnwick {
 class Folders;
 struct Platform;
 
-// The help file's name. The help command looks for it in the current folder
-// and opens it from the application folder.
+// The help file's name. The help command looks for it, and opens it, in the
+// application folder.
 QString helpfilename();
 
 // The configured help-file path: the application folder and the file name.
 QString helpfilepath(Folders &folders);
 
-// The seven lines shown when the help file is not in the current folder.
+// The seven lines shown when the help file is not in the application folder.
 QString helpmissingtext();
 QString helpmissingtitle();
 
-// The "&Contents..." command: when the help file is in the process's
-// current folder, the help viewer opens the configured path on its contents
-// page; otherwise the seven-line message explains that no help is available.
-// A lookup that fails (an unreadable folder) counts as a missing file.
+// What the help window shows when the file it was given cannot be read.
+QString helpUnreadableText(const QString &path);
+
+// The "&Contents..." command: when the configured help file is there, the
+// help viewer opens it on its contents page; otherwise the seven-line
+// message explains that no help is available. A lookup that fails (an
+// unreadable folder) counts as a missing file. The current folder plays no
+// part: the program may be started from anywhere.
 void helpcommand(Platform &platform);
 
 } // namespace tarnwick

@@ -15,28 +15,30 @@ class TestHelpCommand : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void helpFileIsLookedForInTheCurrentFolder_data()
+    void helpFileIsLookedForInTheProgramsFolder_data()
     {
-        QTest::addColumn<QString>("inCurrent"); // what stands in the current folder
-        QTest::addColumn<bool>("inApplication");
+        QTest::addColumn<QString>("inApplication"); // what stands in the program's folder
+        QTest::addColumn<bool>("inCurrent");
         QTest::addColumn<bool>("viewerOpens");
 
         QTest::newRow("in both folders") << QStringLiteral("file") << true << true;
-        QTest::newRow("in the current folder only") << QStringLiteral("file") << false << true;
-        QTest::newRow("in the application folder only") << QString() << true << false;
+        // Started from another folder, as from a shell anywhere.
+        QTest::newRow("in the program's folder only") << QStringLiteral("file") << false << true;
+        // A file in the current folder is not the one the viewer would open.
+        QTest::newRow("in the current folder only") << QString() << true << false;
         QTest::newRow("in neither") << QString() << false << false;
         QTest::newRow("a folder of that name") << QStringLiteral("folder") << true << false;
         QTest::newRow("another letter case") << QStringLiteral("lowercase") << true << false;
-        // A current folder that cannot be searched counts as one without
+        // A program folder that cannot be searched counts as one without
         // the help file.
-        QTest::newRow("current folder cannot be searched")
+        QTest::newRow("program folder cannot be searched")
             << QStringLiteral("loop") << true << false;
     }
 
-    void helpFileIsLookedForInTheCurrentFolder()
+    void helpFileIsLookedForInTheProgramsFolder()
     {
-        QFETCH(QString, inCurrent);
-        QFETCH(bool, inApplication);
+        QFETCH(QString, inApplication);
+        QFETCH(bool, inCurrent);
         QFETCH(bool, viewerOpens);
 
         QTemporaryDir current;
@@ -45,29 +47,27 @@ private Q_SLOTS:
         test::FakePlatform fake;
         fake.curFolder = current.path();
         fake.appFolder = application.path();
-        if (inCurrent == QStringLiteral("file"))
-            QVERIFY(
-                test::writeFile(current.filePath(QStringLiteral("Tarnwick.hlp")), QByteArray()));
-        else if (inCurrent == QStringLiteral("folder"))
-            QVERIFY(QDir(current.path()).mkdir(QStringLiteral("Tarnwick.hlp")));
-        else if (inCurrent == QStringLiteral("lowercase"))
-            QVERIFY(
-                test::writeFile(current.filePath(QStringLiteral("tarnwick.hlp")), QByteArray()));
-        else if (inCurrent == QStringLiteral("loop")) {
-            fake.curFolder = current.filePath(QStringLiteral("loop"));
-            QVERIFY(QFile::link(fake.curFolder, fake.curFolder));
-        }
-        if (inApplication)
+        const QString helpName = QStringLiteral("Tarnwick.hlp");
+        if (inApplication == QStringLiteral("file"))
+            QVERIFY(test::writeFile(application.filePath(helpName), QByteArray()));
+        else if (inApplication == QStringLiteral("folder"))
+            QVERIFY(QDir(application.path()).mkdir(helpName));
+        else if (inApplication == QStringLiteral("lowercase"))
             QVERIFY(test::writeFile(
-                application.filePath(QStringLiteral("Tarnwick.hlp")), QByteArray()));
+                application.filePath(QStringLiteral("tarnwick.hlp")), QByteArray()));
+        else if (inApplication == QStringLiteral("loop")) {
+            fake.appFolder = application.filePath(QStringLiteral("loop"));
+            QVERIFY(QFile::link(fake.appFolder, fake.appFolder));
+        }
+        if (inCurrent)
+            QVERIFY(test::writeFile(current.filePath(helpName), QByteArray()));
 
         Platform platform = fake.platform();
         helpcommand(platform);
 
         if (viewerOpens) {
-            // Always the configured path in the application folder.
-            QCOMPARE(fake.helpPaths,
-                QStringList { application.path() + QStringLiteral("/Tarnwick.hlp") });
+            // The file that was found is the one opened.
+            QCOMPARE(fake.helpPaths, QStringList { application.filePath(helpName) });
             QVERIFY(fake.boxes.isEmpty());
         } else {
             QVERIFY(fake.helpPaths.isEmpty());
