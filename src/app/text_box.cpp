@@ -17,8 +17,9 @@ void textselect(QLineEdit &box)
 
 namespace {
 
-// Takes every line break out of what enters the box, whether typed, pasted,
-// dropped or set by the program: a box text is one line of the settings file.
+// Keeps every line break out of the box, since a box text is one line of the
+// settings file: of a pasted or dropped text of several lines only the first
+// is kept (the cursor stands just after what came in).
 class SingleLineValidator final : public QValidator
 {
 public:
@@ -26,11 +27,10 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        const QString clean = boxtext(input);
-        if (clean.size() != input.size()) {
-            // The cursor keeps its place relative to the text before it.
-            pos = int(boxtext(QStringView(input).left(pos)).size());
-            input = clean;
+        const BoxEntry entry = pastedEntry(input, pos);
+        if (entry.text.size() != input.size()) {
+            input = entry.text;
+            pos = int(entry.cursor);
         }
         return Acceptable;
     }

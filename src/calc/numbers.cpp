@@ -45,7 +45,7 @@ private:
 
 // "&H" and "&O" numbers: whole numbers of any length. They are summed in
 // double, so a run of digits beyond the range of a double gives infinity.
-double radixNumber(Reader &in, int radix)
+double radixNumber(Reader &in, int radix, bool &anyDigit)
 {
     double value = 0;
     for (;;) {
@@ -62,6 +62,7 @@ double radixNumber(Reader &in, int radix)
         if (digit >= radix)
             break;
         value = value * radix + digit;
+        anyDigit = true;
         in.next();
     }
     return value;
@@ -92,11 +93,11 @@ private:
     std::size_t m_size = 0;
 };
 
-} // namespace
-
-double valnum(QStringView text)
+// The leading number of the text, read from in; anyDigit tells whether there
+// was one. in is left just after the number.
+double readNumber(Reader &in, bool &anyDigit)
 {
-    Reader in(text);
+    anyDigit = false;
     char16_t c = in.peek();
 
     if (c == u'&') {
@@ -104,11 +105,11 @@ double valnum(QStringView text)
         const char16_t kind = in.peek();
         if (kind == u'H' || kind == u'h') {
             in.next();
-            return radixNumber(in, 16);
+            return radixNumber(in, 16, anyDigit);
         }
         if (kind == u'O' || kind == u'o') {
             in.next();
-            return radixNumber(in, 8);
+            return radixNumber(in, 8, anyDigit);
         }
         return 0;
     }
@@ -121,7 +122,6 @@ double valnum(QStringView text)
     }
 
     Digits kept;
-    bool anyDigit = false;
     bool nonZero = false;
     // Decimal exponent of the first non-zero digit's place, counted from the
     // point, to tell an overflow from an underflow when the value is out of
@@ -211,6 +211,24 @@ double valnum(QStringView text)
         value = nonZero && scale + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
+}
+
+} // namespace
+
+double valnum(QStringView text)
+{
+    Reader in(text);
+    bool anyDigit = false;
+    return readNumber(in, anyDigit);
+}
+
+bool isWholeNumber(QStringView text)
+{
+    Reader in(text);
+    bool anyDigit = false;
+    readNumber(in, anyDigit);
+    // Only blanks, tabs and line feeds, which the reading skips, may follow.
+    return anyDigit && in.peek() == u'\0' && in.pos() >= text.size();
 }
 
 namespace {

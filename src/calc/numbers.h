@@ -16,6 +16,11 @@ namespace tarnwick {
 // "&O" start a hexadecimal or octal whole number.
 double valnum(QStringView text);
 
+// Whether valnum reads the whole text as its number: there is a number, and
+// nothing but blanks, tabs and line feeds stands beside it ("1 000" is, while
+// "1,000", "5x", "six", "" and " " are not).
+bool isWholeNumber(QStringView text);
+
 // A number printed unrounded: up to 15 significant digits, "." as the
 // point, no separators, no trailing zeros or point, "-" for negatives.
 QString numtext(double value);

@@ -34,6 +34,13 @@ TradeNumbers readtrade(const TradeTexts &texts)
     return TradeNumbers { valnum(texts.units), price(texts.initial), price(texts.selling) };
 }
 
+std::optional<QString> readAsNote(const QString &text)
+{
+    if (text.isEmpty() || isWholeNumber(text))
+        return std::nullopt;
+    return QStringLiteral("read as %1").arg(numtext(valnum(text)));
+}
+
 std::vector<ValidationError> validate(const CalcInputs &in)
 {
     std::vector<ValidationError> errors;

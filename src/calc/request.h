@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tarnwick {
@@ -37,6 +38,11 @@ struct ValidationError
 // Every broken rule, in the order the rules are checked; empty when the
 // inputs may be calculated. A broken rule never hides the ones after it.
 std::vector<ValidationError> validate(const CalcInputs &in);
+
+// How a trade box's text was read, when it is not wholly a number: "read as
+// 1" for "1,000", "read as 0" for "six" or a blank. nullopt for a number, and
+// for the empty text, which counts as missing and has its own message.
+std::optional<QString> readAsNote(const QString &text);
 
 // The message that ends a request whose figures lie beyond what can be
 // calculated or printed.

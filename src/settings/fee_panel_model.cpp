@@ -3,6 +3,7 @@
 #include "calc/numbers.h"
 #include "calc/request.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarnwick {
@@ -31,6 +32,19 @@ QString boxtext(QStringView typed)
             text.append(c);
     }
     return text;
+}
+
+BoxEntry pastedEntry(QStringView text, qsizetype cursor)
+{
+    qsizetype lineEnd = 0;
+    while (lineEnd < text.size() && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
+        ++lineEnd;
+    if (lineEnd == text.size())
+        return BoxEntry { text.toString(), cursor };
+    // What followed the cursor before the paste; a line break there could
+    // only come from a text the program set, and is dropped as ever.
+    const qsizetype rest = std::max(cursor, lineEnd);
+    return BoxEntry { text.left(lineEnd).toString() + boxtext(text.mid(rest)), lineEnd };
 }
 
 // Reports one change to the view once the outermost step and every rule it

@@ -168,26 +168,28 @@ private Q_SLOTS:
         QVERIFY(var.check(FeeRow::Commission)->isChecked());
     }
 
-    void pastedLinesEnterAsOne_data()
+    // A paste of several lines keeps its first line: "1000", a line break
+    // and "5" is 1000 units, never 10005.
+    void pastedLinesKeepTheFirst_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("entered");
         QTest::newRow("fee box, CR LF") << "txtMin"
                                         << "12\r\n34"
-                                        << "1234";
+                                        << "12";
         QTest::newRow("fee box, LF and CR") << "txtStamp"
                                             << "0.\n5\r"
-                                            << "0.5";
-        QTest::newRow("trade box, CR LF") << "txtunits"
-                                          << "10\r\n00"
-                                          << "1000";
+                                            << "0.";
+        QTest::newRow("trade box, two lines") << "txtunits"
+                                              << "1000\n5"
+                                              << "1000";
         QTest::newRow("trade box, trailing line end") << "txtSelling"
                                                       << "6\r\n"
                                                       << "6";
     }
 
-    void pastedLinesEnterAsOne()
+    void pastedLinesKeepTheFirst()
     {
         QFETCH(QString, name);
         QFETCH(QString, clipboard);

@@ -34,60 +34,65 @@ void TestNumbers::valnumReadsTheLeadingNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
+    // Whether the number is the whole text, blanks aside.
+    QTest::addColumn<bool>("whole");
 
-    QTest::newRow("empty") << QString() << 0.0;
-    QTest::newRow("letters only") << QStringLiteral("abc") << 0.0;
-    QTest::newRow("stops at a letter") << QStringLiteral("12abc") << 12.0;
-    QTest::newRow("stops at a comma") << QStringLiteral("1,000") << 1.0;
-    QTest::newRow("blanks anywhere") << QStringLiteral(" 1 2 ") << 12.0;
-    QTest::newRow("tabs and line feeds") << QStringLiteral("\t1\n2.\t5\n") << 12.5;
-    QTest::newRow("carriage return stops") << QStringLiteral("1\r2") << 1.0;
-    QTest::newRow("one blank") << QStringLiteral(" ") << 0.0;
-    QTest::newRow("plus sign") << QStringLiteral("+4") << 4.0;
-    QTest::newRow("minus point") << QStringLiteral("-.5") << -0.5;
-    QTest::newRow("sign after blanks") << QStringLiteral("  - 3") << -3.0;
-    QTest::newRow("sign alone") << QStringLiteral("-") << 0.0;
-    QTest::newRow("point alone") << QStringLiteral(".") << 0.0;
-    QTest::newRow("two signs") << QStringLiteral("--3") << 0.0;
-    QTest::newRow("trailing point") << QStringLiteral("7.") << 7.0;
-    QTest::newRow("second point stops") << QStringLiteral("1.2.3") << 1.2;
-    QTest::newRow("decimals") << QStringLiteral("11.99") << 11.99;
-    QTest::newRow("exponent") << QStringLiteral("1e3") << 1000.0;
-    QTest::newRow("capital exponent") << QStringLiteral("2.5E-2") << 0.025;
-    QTest::newRow("exponent with plus") << QStringLiteral("1E+2x") << 100.0;
-    QTest::newRow("exponent with blanks") << QStringLiteral("1 e 3") << 1000.0;
-    QTest::newRow("E without digits") << QStringLiteral("5E") << 5.0;
-    QTest::newRow("E and sign without digits") << QStringLiteral("5e-x") << 5.0;
-    QTest::newRow("minus three") << QStringLiteral("-3") << -3.0;
-    QTest::newRow("hexadecimal") << QStringLiteral("&HFF") << 255.0;
-    QTest::newRow("hexadecimal lower case") << QStringLiteral("&hff") << 255.0;
-    QTest::newRow("hexadecimal stops") << QStringLiteral("&H1G") << 1.0;
-    QTest::newRow("octal") << QStringLiteral("&O17") << 15.0;
-    QTest::newRow("octal stops at 8") << QStringLiteral("&O178") << 15.0;
-    QTest::newRow("ampersand alone") << QStringLiteral("&") << 0.0;
-    QTest::newRow("ampersand other") << QStringLiteral("&X1") << 0.0;
-    QTest::newRow("non-ASCII digit") << QStringLiteral("\u0661") << 0.0;
+    QTest::newRow("empty") << QString() << 0.0 << false;
+    QTest::newRow("letters only") << QStringLiteral("abc") << 0.0 << false;
+    QTest::newRow("stops at a letter") << QStringLiteral("12abc") << 12.0 << false;
+    QTest::newRow("stops at a comma") << QStringLiteral("1,000") << 1.0 << false;
+    QTest::newRow("blanks anywhere") << QStringLiteral(" 1 2 ") << 12.0 << true;
+    QTest::newRow("tabs and line feeds") << QStringLiteral("\t1\n2.\t5\n") << 12.5 << true;
+    QTest::newRow("carriage return stops") << QStringLiteral("1\r2") << 1.0 << false;
+    QTest::newRow("one blank") << QStringLiteral(" ") << 0.0 << false;
+    QTest::newRow("plus sign") << QStringLiteral("+4") << 4.0 << true;
+    QTest::newRow("minus point") << QStringLiteral("-.5") << -0.5 << true;
+    QTest::newRow("sign after blanks") << QStringLiteral("  - 3") << -3.0 << true;
+    QTest::newRow("sign alone") << QStringLiteral("-") << 0.0 << false;
+    QTest::newRow("point alone") << QStringLiteral(".") << 0.0 << false;
+    QTest::newRow("two signs") << QStringLiteral("--3") << 0.0 << false;
+    QTest::newRow("trailing point") << QStringLiteral("7.") << 7.0 << true;
+    QTest::newRow("second point stops") << QStringLiteral("1.2.3") << 1.2 << false;
+    QTest::newRow("decimals") << QStringLiteral("11.99") << 11.99 << true;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << 1000.0 << true;
+    QTest::newRow("capital exponent") << QStringLiteral("2.5E-2") << 0.025 << true;
+    QTest::newRow("exponent with plus") << QStringLiteral("1E+2x") << 100.0 << false;
+    QTest::newRow("exponent with blanks") << QStringLiteral("1 e 3") << 1000.0 << true;
+    QTest::newRow("E without digits") << QStringLiteral("5E") << 5.0 << false;
+    QTest::newRow("E and sign without digits") << QStringLiteral("5e-x") << 5.0 << false;
+    QTest::newRow("minus three") << QStringLiteral("-3") << -3.0 << true;
+    QTest::newRow("hexadecimal") << QStringLiteral("&HFF") << 255.0 << true;
+    QTest::newRow("hexadecimal lower case") << QStringLiteral("&hff") << 255.0 << true;
+    QTest::newRow("hexadecimal stops") << QStringLiteral("&H1G") << 1.0 << false;
+    QTest::newRow("octal") << QStringLiteral("&O17") << 15.0 << true;
+    QTest::newRow("octal stops at 8") << QStringLiteral("&O178") << 15.0 << false;
+    QTest::newRow("ampersand alone") << QStringLiteral("&") << 0.0 << false;
+    QTest::newRow("ampersand other") << QStringLiteral("&X1") << 0.0 << false;
+    QTest::newRow("non-ASCII digit") << QStringLiteral("\u0661") << 0.0 << false;
     // Short numbers are read by a quicker path than long ones; both give
     // the nearest double.
-    QTest::newRow("15 digits") << QStringLiteral("123456789012.345") << 123456789012.345;
-    QTest::newRow("17 digits, halfway") << QStringLiteral("9007199254740993") << 9007199254740992.0;
-    QTest::newRow("1e22") << QStringLiteral("1e22") << 1e22;
-    QTest::newRow("1e23") << QStringLiteral("1e23") << 1e23;
+    QTest::newRow("15 digits") << QStringLiteral("123456789012.345") << 123456789012.345 << true;
+    QTest::newRow("17 digits, halfway")
+        << QStringLiteral("9007199254740993") << 9007199254740992.0 << true;
+    QTest::newRow("1e22") << QStringLiteral("1e22") << 1e22 << true;
+    QTest::newRow("1e23") << QStringLiteral("1e23") << 1e23 << true;
     QTest::newRow("0.1 with 30 zeros")
-        << QStringLiteral("0.1000000000000000000000000000000") << 0.1;
-    QTest::newRow("tiny underflows to zero") << QStringLiteral("1e-999") << 0.0;
+        << QStringLiteral("0.1000000000000000000000000000000") << 0.1 << true;
+    QTest::newRow("tiny underflows to zero") << QStringLiteral("1e-999") << 0.0 << true;
     QTest::newRow("many digits") << QStringLiteral(
         "000000000000000000000000000000000000000000000000000000000000000000"
         "000000000000000000000000012.5")
-                                 << 12.5;
+                                 << 12.5 << true;
 }
 
 void TestNumbers::valnumReadsTheLeadingNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
+    QFETCH(bool, whole);
     const double actual = valnum(text);
     QVERIFY2(actual == expected, qPrintable(QString::number(actual, 'g', 17)));
+    QCOMPARE(isWholeNumber(text), whole);
 }
 
 // A number beyond the range of a double reads as infinity with its sign;

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void captions();
     void lineBreaksNeverEnterABox_data();
     void lineBreaksNeverEnterABox();
+    void pasteKeepsItsFirstLine_data();
+    void pasteKeepsItsFirstLine();
     void feeSettingsAndFindvals();
     void changedHandlerOncePerCascade();
 };
@@ -319,6 +321,30 @@ void TestFeePanelModel::lineBreaksNeverEnterABox()
     FeePanelModel panel;
     panel.setText(FeeRow::PTM, typed);
     QCOMPARE(panel.row(FeeRow::PTM).text, kept);
+}
+
+void TestFeePanelModel::pasteKeepsItsFirstLine_data()
+{
+    // The box's text after the paste, with | where the cursor then stands.
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("one line") << QStringLiteral("1000|") << QStringLiteral("1000|");
+    QTest::newRow("two lines") << QStringLiteral("1000\n5|") << QStringLiteral("1000|");
+    QTest::newRow("Windows line ends")
+        << QStringLiteral("1000\r\n5\r\n|") << QStringLiteral("1000|");
+    QTest::newRow("a copied cell") << QStringLiteral("12.50\r\n|") << QStringLiteral("12.50|");
+    QTest::newRow("into the middle") << QStringLiteral("100\n77|9") << QStringLiteral("100|9");
+    QTest::newRow("first line empty") << QStringLiteral("1\r\n5|") << QStringLiteral("1|");
+    QTest::newRow("at the start") << QStringLiteral("\n5|12") << QStringLiteral("|12");
+}
+
+void TestFeePanelModel::pasteKeepsItsFirstLine()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    const BoxEntry entry = pastedEntry(QString(pasted).remove(u'|'), pasted.indexOf(u'|'));
+    QCOMPARE(entry.text, QString(kept).remove(u'|'));
+    QCOMPARE(entry.cursor, kept.indexOf(u'|'));
 }
 
 void TestFeePanelModel::feeSettingsAndFindvals()
