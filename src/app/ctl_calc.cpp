@@ -67,6 +67,30 @@ CtlCalc::CtlCalc(QWidget *parent)
         twipsRect(120, 2520, 4095, 375));
     m_butOutput->setEnabled(false);
 
+    // The notes that say how a text was read stand just left of the top of
+    // their box, in the gap above the label of its row.
+    const std::array<TextBox *, 3> boxes { m_units, m_initial, m_selling };
+    const std::array<const char *, 3> noteNames { "lblReadunits", "lblReadInitial",
+        "lblReadSelling" };
+    QFont noteFont = controlFont(smallFontSize);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        auto *note = new QLabel(this);
+        note->setObjectName(QLatin1String(noteNames[i]));
+        note->setFont(noteFont);
+        note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QRect box = boxes[i]->geometry();
+        note->setGeometry(QRect(QPoint(box.left() - twips(1800), box.top() - twips(120)),
+            QPoint(box.left() - twips(45), box.top() + twips(105))));
+        note->hide();
+        m_readNotes[i] = note;
+        // The note tells how the text was read; once the text changes it no
+        // longer applies.
+        connect(boxes[i], &QLineEdit::textChanged, this, [note, box = boxes[i]] {
+            note->hide();
+            box->setToolTip(QString());
+        });
+    }
+
     auto *hints = new HintFilter(this);
     hints->add(lblunits, QStringLiteral("Number of shares purchased"));
     hints->add(m_lblinitial, QStringLiteral("Purchase price per share (£/$)"));
@@ -106,6 +130,17 @@ void CtlCalc::setcaptions(const QString &initial, const QString &selling)
 {
     m_lblinitial->setText(initial);
     m_lblSelling->setText(selling);
+}
+
+void CtlCalc::setReadNotes(const std::array<std::optional<QString>, 3> &notes)
+{
+    const std::array<TextBox *, 3> boxes { m_units, m_initial, m_selling };
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const QString text = notes[i].value_or(QString());
+        m_readNotes[i]->setText(text);
+        m_readNotes[i]->setVisible(!text.isEmpty());
+        boxes[i]->setToolTip(text);
+    }
 }
 
 void CtlCalc::butOutput_Click()

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <array>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -33,6 +36,11 @@ public:
     // The captions of the two price labels, which follow the currency.
     void setcaptions(const QString &initial, const QString &selling);
 
+    // How each trade text was read, for those that are not wholly a number
+    // (units, purchase, selling): shown beside the box and as its tooltip
+    // until its text changes.
+    void setReadNotes(const std::array<std::optional<QString>, 3> &notes);
+
     QPushButton *outputButton() const { return m_butOutput; }
 
 public Q_SLOTS:
@@ -54,6 +62,7 @@ private:
     TextBox *m_selling = nullptr;
     QLabel *m_lblinitial = nullptr;
     QLabel *m_lblSelling = nullptr;
+    std::array<QLabel *, 3> m_readNotes {};
     QPushButton *m_butOutput = nullptr;
 };
 

@@ -17,7 +17,8 @@ CtlResults::CtlResults(Clock &clock, QWidget *parent)
     m_txtresult->setObjectName(QStringLiteral("txtresult"));
     m_txtresult->setGeometry(twipsRect(0, 0, 4335, 3015));
     m_txtresult->setFont(controlFont(largeFontSize));
-    m_txtresult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The report fits the box; a long list of messages scrolls.
+    m_txtresult->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_txtresult->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Only a calculation writes the box; the user may select and copy.
     m_txtresult->setReadOnly(true);

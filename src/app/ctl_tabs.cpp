@@ -1,5 +1,6 @@
 #include "app/ctl_tabs.h"
 
+#include "app/focus.h"
 #include "app/hint_filter.h"
 #include "app/look.h"
 
@@ -140,8 +141,12 @@ void CtlTabs::select(int tab)
         if (m_panels[other])
             m_panels[other]->hide();
     }
-    if (m_panels[tab])
+    if (m_panels[tab]) {
         m_panels[tab]->show();
+        // The keys the user types next belong to the panel on show; a box of
+        // a hidden panel must never take them.
+        focusFirstControl(m_panels[tab]);
+    }
 }
 
 int CtlTabs::tabOf(const QObject *control) const

@@ -13,7 +13,8 @@ class HintFilter;
 // The tab strip: three tab pictures with their labels over an orange frame.
 // Selecting a tab raises the frame, then that tab's picture and label, so
 // that the chosen tab lies over the frame's top edge and the other two under
-// it, and shows that tab's panel alone.
+// it, and shows that tab's panel alone, with the keyboard focus on its first
+// control.
 class CtlTabs final : public QWidget
 {
     Q_OBJECT

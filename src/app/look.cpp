@@ -14,6 +14,11 @@ QFont controlFont(qreal pointSize)
     return font;
 }
 
+void useDesignFont()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
 void fillBackground(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();

@@ -26,9 +26,15 @@ inline QColor panelColour()
     return QColor(255, 192, 128);
 }
 
-// Every control's font: "MS Sans Serif", bold italic. main() substitutes an
-// installed family for it where it is missing.
+// Every control's font: "MS Sans Serif", bold italic. useDesignFont()
+// substitutes an installed family for it where it is missing.
 QFont controlFont(qreal pointSize);
+
+// Names the installed family that stands in for "MS Sans Serif": Liberation
+// Sans, which keeps the widths of the designed captions (a wider face cuts
+// "Please select a currency"). Named outright, so that start-up never
+// searches the font list. Once, before the first window.
+void useDesignFont();
 
 inline constexpr qreal largeFontSize = 9.75;
 inline constexpr qreal smallFontSize = 8.25;

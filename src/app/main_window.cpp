@@ -4,6 +4,7 @@
 #include "app/ctl_results.h"
 #include "app/ctl_tabs.h"
 #include "app/look.h"
+#include "calc/request.h"
 #include "dialogs/dialogs.h"
 #include "settings/settings_file.h"
 #include "settings/view/ctl_var.h"
@@ -132,7 +133,7 @@ void MainWindow::buildMenus()
 
 void MainWindow::ctlinit()
 {
-    applyInit(tarnwick::ctlinit(m_root, m_var->model(), m_platform.boxes));
+    applyCommand(settingsStartUp(m_root, m_var->model(), m_platform.boxes));
 }
 
 void MainWindow::applyInit(const InitResult &init)
@@ -184,8 +185,11 @@ void MainWindow::calculate()
     // Both save commands are enabled by every request, whatever its outcome.
     m_calc->outputButton()->setEnabled(true);
     m_saveResults->setEnabled(true);
-    m_results->calculate(m_var->model().feeSettings(), m_calc->tradeTexts());
+    const TradeTexts trade = m_calc->tradeTexts();
+    m_results->calculate(m_var->model().feeSettings(), trade);
     m_statusBot->setText(m_results->model().statusText());
+    m_calc->setReadNotes(
+        { readAsNote(trade.units), readAsNote(trade.initial), readAsNote(trade.selling) });
     m_tabs->focus3();
 }
 

@@ -28,7 +28,10 @@ public:
     void openUrl(const QString &address) override;
     void showHelp(const QString &path) override;
     // The program's own help window, supplied by the dialogs layer.
-    void setHelpViewer(std::function<void(const QString &)> viewer) { m_helpViewer = std::move(viewer); }
+    void setHelpViewer(std::function<void(const QString &)> viewer)
+    {
+        m_helpViewer = std::move(viewer);
+    }
 
 private:
     std::function<void(const QString &)> m_helpViewer;
@@ -42,7 +45,7 @@ struct QtPlatform
     SystemClock clock;
     SystemFolders folders;
 
-    Platform platform() { return Platform{boxes, desktop, clock, folders}; }
+    Platform platform() { return Platform { boxes, desktop, clock, folders }; }
 };
 
 } // namespace tarnwick

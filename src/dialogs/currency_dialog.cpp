@@ -55,6 +55,14 @@ QString CurrencyDialog::chosen() const
     return m_pounds->isChecked() ? QStringLiteral("£") : QStringLiteral("$");
 }
 
+void CurrencyDialog::select(const QString &symbol)
+{
+    if (symbol == QStringLiteral("£"))
+        m_pounds->setChecked(true);
+    else
+        m_dollars->setChecked(true);
+}
+
 void CurrencyDialog::onDone()
 {
     const QString symbol = chosen();

@@ -12,9 +12,9 @@ class QRadioButton;
 
 namespace tarnwick {
 
-// frmCurrency: switches the program between pounds and dollars. It shows
-// whichever option it last had ("Pounds" when created), never the currency
-// in force.
+// frmCurrency: switches the program between pounds and dollars. Each opening
+// shows the currency in force, so that "&Done" without a click changes
+// nothing.
 class CurrencyDialog final : public FixedDialog
 {
     Q_OBJECT
@@ -25,6 +25,9 @@ public:
 
     // The symbol of the selected option: "£" for pounds, "$" for dollars.
     QString chosen() const;
+    // Selects the option of symbol: "Pounds" for "£", "Dollars" for any
+    // other, as the settings file reads a currency line.
+    void select(const QString &symbol);
 
     QRadioButton *pounds() const { return m_pounds; }
     QRadioButton *dollars() const { return m_dollars; }

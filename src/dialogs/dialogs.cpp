@@ -61,6 +61,7 @@ void Dialogs::currency()
         m_currencyDialog = new CurrencyDialog(m_owner, m_currency, m_changeCurrency);
         forgetOnDiscard(m_currencyDialog, this);
     }
+    m_currencyDialog->select(m_currency());
     formload(m_currencyDialog, m_owner);
 }
 

@@ -38,8 +38,8 @@ public:
     SaveDataDialog *saveDataDialog() const;
 
 public Q_SLOTS:
-    // "&Currency...": the currency dialog over the owner, showing the option
-    // it last had.
+    // "&Currency...": the currency dialog over the owner, showing the
+    // currency in force.
     void currency();
     // "&About...": the About dialog over the owner, with the arrow pointer.
     void about();

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,6 +98,24 @@ void FileNameBox::mousePressEvent(QMouseEvent *event)
     }
 }
 
+FileList::FileList(QWidget *parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemClicked, this, &FileList::picked);
+    // Enter and a double click.
+    connect(this, &QListWidget::itemActivated, this, &FileList::picked);
+}
+
+void FileList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentItem()) {
+        Q_EMIT picked(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     : FixedDialog(owner, 4680, 3075)
     , m_platform(platform)
@@ -104,7 +123,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     , m_close(new QPushButton(QStringLiteral("&Close"), this))
     , m_drives(new QComboBox(this))
     , m_folders(new QListWidget(this))
-    , m_files(new QListWidget(this))
+    , m_files(new FileList(this))
     , m_fileName(new FileNameBox(QStringLiteral("Data.txt"), this))
     , m_saveAs(new QLabel(QStringLiteral("Save As"), this))
 {
@@ -149,11 +168,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     connect(m_close, &QPushButton::clicked, this, &SaveDataDialog::closeDialog);
     connect(m_drives, &QComboBox::currentIndexChanged, this, &SaveDataDialog::onDriveChange);
     connect(m_folders, &QListWidget::itemActivated, this, &SaveDataDialog::onFolderActivated);
-    connect(m_files, &QListWidget::itemClicked, this, &SaveDataDialog::onFileChosen);
-    connect(m_files, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (!m_fillingFiles && item)
-            onFileChosen(item);
-    });
+    connect(m_files, &FileList::picked, this, &SaveDataDialog::onFileChosen);
 }
 
 void SaveDataDialog::setFolder(const QString &folder)
@@ -183,10 +198,8 @@ void SaveDataDialog::fillFolders()
 
 void SaveDataDialog::refreshFiles()
 {
-    m_fillingFiles = true;
     m_files->clear();
     m_files->addItems(QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
-    m_fillingFiles = false;
 }
 
 void SaveDataDialog::onSave()
@@ -223,6 +236,21 @@ void SaveDataDialog::onFileChosen(QListWidgetItem *item)
 void SaveDataDialog::closeDialog()
 {
     unloadform(this, m_referrer);
+}
+
+void SaveDataDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter reaches the dialog when a list or the name box has passed it on
+    // (the buttons press themselves). Only the name box's Enter saves: in the
+    // lists it has already opened a folder or picked a file, and a dialog's
+    // usual default button would write a file nobody chose.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (focusWidget() == m_fileName)
+            m_save->click();
+        event->accept();
+        return;
+    }
+    FixedDialog::keyPressEvent(event);
 }
 
 } // namespace tarnwick

@@ -3,12 +3,11 @@
 #include "dialogs/fixed_dialog.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 
 namespace tarnwick {
@@ -34,9 +33,29 @@ private:
     bool m_selectOnPress = false;
 };
 
+// The file list: a file is picked, and its name goes to the name box, only
+// when the user picks it (a click, a double click, Enter or Space on it),
+// never when the list merely gets the focus or its current row moves.
+class FileList final : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FileList(QWidget *parent);
+
+Q_SIGNALS:
+    void picked(QListWidgetItem *item);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
 // frmSaveData: the user picks a drive, a folder and a file name, and the
 // dialog creates, replaces or appends to the file with the text it was
 // given. It stays open after a save; Close hides it with its state kept.
+// Saving is the Save button's alone: its click, its access key, or Enter
+// while the name box or the button has the focus. Enter in the folder list
+// opens a folder and in the file list picks a file, and saves nothing.
 class SaveDataDialog final : public FixedDialog
 {
     Q_OBJECT
@@ -64,11 +83,12 @@ public:
     QPushButton *closeButton() const { return m_close; }
     QComboBox *driveList() const { return m_drives; }
     QListWidget *folderList() const { return m_folders; }
-    QListWidget *fileList() const { return m_files; }
+    FileList *fileList() const { return m_files; }
     FileNameBox *fileNameBox() const { return m_fileName; }
 
 protected:
     void closeDialog() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onSave();
@@ -81,13 +101,12 @@ private:
     QString m_tag;
     QPointer<QWidget> m_referrer;
     QString m_folder;
-    bool m_fillingFiles = false;
 
     QPushButton *m_save;
     QPushButton *m_close;
     QComboBox *m_drives;
     QListWidget *m_folders;
-    QListWidget *m_files;
+    FileList *m_files;
     FileNameBox *m_fileName;
     QLabel *m_saveAs;
 };

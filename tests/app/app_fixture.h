@@ -3,6 +3,7 @@
 #include "app/ctl_calc.h"
 #include "app/ctl_results.h"
 #include "app/ctl_tabs.h"
+#include "app/look.h"
 #include "app/main_window.h"
 #include "fake_platform.h"
 #include "settings/view/ctl_var.h"
@@ -27,6 +28,9 @@ class AppFixture
 public:
     AppFixture()
     {
+        // The font the program itself uses, so that what fits on screen
+        // fits here.
+        useDesignFont();
         fake.appFolder = dir.path();
         fake.curFolder = dir.path();
     }

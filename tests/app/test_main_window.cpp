@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
@@ -84,22 +85,30 @@ private Q_SLOTS:
         QVERIFY(!app.find<QLineEdit>("txtMax")->isEnabled());
     }
 
-    void failedStartUpShowsNoPanel()
+    void startUpWithAShortFileShowsWhatWasRead()
     {
-        // A file of 15 lines: the reader fails before any tab is chosen.
+        // A file of 15 lines: the reader fails at the last line. What it
+        // read stays, and the Variables tab shows it; the bottom line names
+        // the file that could not be read in full.
         AppFixture app;
-        app.writeSettings(QByteArrayLiteral(
-            "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n£\r\n9\r\n8\r\n"));
+        const QByteArray file = QByteArrayLiteral(
+            "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n$\r\n9\r\n8\r\n");
+        app.writeSettings(file);
         app.start();
-        QCOMPARE(app.visiblePanels(), QStringList());
         QCOMPARE(app.fake.boxes.size(), 1);
-        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
-        QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QString());
+        QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Error: 62\r\nInput past end of file"));
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
         QCOMPARE(stackingOrder(app.find("CtlTabs1")).mid(5),
             (QStringList { QStringLiteral("Image1"), QStringLiteral("Label1") }));
-        // The tabs still work.
-        QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
-        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("1"));
+        QCOMPARE(app.find<QLineEdit>("txtFlat")->text(), QStringLiteral("6"));
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
+        QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
+        QCOMPARE(
+            app.statusBot(), QStringLiteral("Settings not fully loaded: ") + app.settingsPath());
+        QCOMPARE(app.statusTop(), QStringLiteral("Tarnwick Is Ready To Roll"));
+        // The file is left as it was.
+        QCOMPARE(app.settingsBytes(), file);
     }
 
     void layoutInPixels_data()
@@ -475,6 +484,234 @@ private Q_SLOTS:
         // Typing replaces the whole text.
         QTest::keyClicks(box, QStringLiteral("42"));
         QCOMPARE(box->text(), QStringLiteral("42"));
+    }
+
+    // The keys a user types after choosing a tab go to the panel on show:
+    // to its first control in focus order, never to a box of a hidden panel.
+    void keysGoToTheShownPanel_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::addColumn<QString>("clickFirst"); // the box the user clicked before the tab
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("stamp duty box, then Calculate") << true << "txtStamp"
+                                                        << "Label2"
+                                                        << "txtunits";
+        QTest::newRow("first start, then Calculate") << true << ""
+                                                     << "Label2"
+                                                     << "txtunits";
+        QTest::newRow("units box, then Variables picture") << false << "txtunits"
+                                                           << "Image1"
+                                                           << "txtCommission";
+        QTest::newRow("selling box, then Results") << false << "txtSelling"
+                                                   << "Label3"
+                                                   << "txtresult";
+    }
+
+    void keysGoToTheShownPanel()
+    {
+        QFETCH(bool, firstStart);
+        QFETCH(QString, clickFirst);
+        QFETCH(QString, tab);
+        QFETCH(QString, focused);
+        AppFixture app;
+        if (!firstStart) {
+            app.start();
+            app.window->trade()->initcalc(
+                QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"));
+            app.find<QAction>("SaveVariables")->trigger();
+            app.window.reset();
+        }
+        app.start();
+        QVERIFY(app.activate());
+        if (!clickFirst.isEmpty())
+            QTest::mouseClick(app.find(clickFirst.toLatin1().constData()), Qt::LeftButton);
+        const QByteArray before = app.settingsBytes();
+        const FeeSettings feesBefore = app.window->variables()->model().feeSettings();
+        const TradeTexts tradeBefore = app.window->trade()->tradeTexts();
+
+        QWidget *control = app.find(tab.toLatin1().constData());
+        QTest::mouseClick(control, Qt::LeftButton, {},
+            tab.startsWith(QLatin1String("Image")) ? pictureEdge() : control->rect().center());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), focused);
+        QTest::keyClicks(focus, QStringLiteral("9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+
+        // Whatever panel is hidden kept its texts.
+        QWidget *shown = app.find(app.visiblePanels().value(0).toLatin1().constData());
+        if (!shown->isAncestorOf(app.find("txtunits")))
+            QCOMPARE(app.window->trade()->tradeTexts().units, tradeBefore.units);
+        if (!shown->isAncestorOf(app.find("txtStamp"))) {
+            const FeeSettings fees = app.window->variables()->model().feeSettings();
+            QCOMPARE(fees.txtStamp, feesBefore.txtStamp);
+            QCOMPARE(fees.txtCommission, feesBefore.txtCommission);
+        }
+        QCOMPARE(app.settingsBytes(), before);
+    }
+
+    // Leaving the commission box by choosing a tab is leaving it: the zero
+    // rule runs, and the fee panel shows commission unticked.
+    void zeroRuleRunsWhenATabIsChosen()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        QCOMPARE(QApplication::focusWidget(), app.find("txtCommission"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+        QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
+        QVERIFY(!app.find<QCheckBox>("ChkCommission")->isChecked());
+        QVERIFY(!app.find<QCheckBox>("ChkMin")->isChecked());
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+        // The access key presses the button as a click does, after a moment.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        // No rate: the sale and the purchase pay no commission, not Error009.
+        QTRY_COMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
+        QVERIFY(app.window->results()->model().boxText().contains(
+            QStringLiteral("   Commission                     £0\r\n")));
+    }
+
+    // The tab operations move the focus as a click on the tab does.
+    void focusOperationsMoveTheFocus()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        app.window->tabs()->focus2();
+        QCOMPARE(QApplication::focusWidget(), app.find("txtunits"));
+        app.window->tabs()->focus3();
+        QCOMPARE(QApplication::focusWidget(), app.find("txtresult"));
+        app.window->tabs()->focus1();
+        QCOMPARE(QApplication::focusWidget(), app.find("txtCommission"));
+    }
+
+    // A read-only program folder: the defaults cannot be written, so nothing
+    // can be read back. After the three failure boxes the window holds the
+    // default schedule, on the Variables tab, with its captions.
+    void firstStartInAReadOnlyFolderShowsTheDefaults()
+    {
+        AppFixture app;
+        test::ImmutableGuard guard(app.dir.path());
+        REQUIRE_GUARD(guard);
+        app.start();
+        QStringList titles;
+        for (const auto &box : app.fake.boxes)
+            titles.append(box.title);
+        QCOMPARE(titles,
+            (QStringList { QStringLiteral("File Save Error!"), QStringLiteral("Error!"),
+                QStringLiteral("File Save Error!") }));
+        QVERIFY(!QFile::exists(app.settingsPath()));
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("1.00"));
+        QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("39.99"));
+        QVERIFY(!app.find<QLineEdit>("txtFlat")->isEnabled());
+        QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission (£)"));
+        QCOMPARE(
+            app.find<QLabel>("lblinitial")->text(), QStringLiteral("Initial price per unit (£)"));
+        QCOMPARE(app.statusBot(), QStringLiteral("Tarnwick Is Ready To Roll"));
+
+        // The window can be used: the worked example calculates.
+        app.window->trade()->initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
+        QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
+        QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
+
+        // A later save still reports its own failure.
+        app.fake.boxes.clear();
+        app.find<QAction>("SaveVariables")->trigger();
+        QCOMPARE(app.fake.boxes.last().text, QStringLiteral("Error Saving Config File"));
+    }
+
+    void scrollBarWhenTheResultsAreTallerThanTheBox()
+    {
+        AppFixture app;
+        app.start();
+        // Every rule broken: nine messages, taller than the box.
+        app.window->variables()->model().setText(FeeRow::Commission, QStringLiteral("200"));
+        app.window->variables()->model().setText(FeeRow::Min, QStringLiteral("-1"));
+        app.window->variables()->model().setText(FeeRow::Stamp, QStringLiteral("101"));
+        app.window->variables()->model().setText(FeeRow::PTM, QStringLiteral("-1"));
+        app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("-5"));
+        app.window->tabs()->focus2();
+        QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
+        auto *box = app.find<QPlainTextEdit>("txtresult");
+        QVERIFY(box->verticalScrollBar()->isVisible());
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);
+
+        // The report itself fits: no scroll bar.
+        app.window->variables()->model().click(FeeRow::Flat);
+        app.window->variables()->model().click(FeeRow::Flat);
+        for (FeeRow r :
+            { FeeRow::Commission, FeeRow::Min, FeeRow::Max, FeeRow::Stamp, FeeRow::PTM })
+            app.window->variables()->model().setText(r, QStringLiteral("1"));
+        app.window->trade()->initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        app.window->tabs()->focus2();
+        QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
+        QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
+        QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
+    }
+
+    // A trade text that is not wholly a number is read by its leading number,
+    // and the box then says how it was read until its text changes. The
+    // report is the same as for the number itself.
+    void boxesSayHowATextWasRead()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        app.window->trade()->initcalc(
+            QStringLiteral("1,000"), QStringLiteral("5x"), QStringLiteral("six"));
+        app.window->tabs()->focus2();
+        QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
+        const QString reported = app.window->results()->model().boxText();
+        app.window->tabs()->focus2();
+
+        const struct
+        {
+            const char *box, *note;
+        } notes[] = { { "txtunits", "read as 1" }, { "txtInitial", "read as 5" },
+            { "txtSelling", "read as 0" } };
+        for (const auto &n : notes) {
+            QWidget *box = app.find(n.box);
+            QCOMPARE(box->toolTip(), QLatin1String(n.note));
+            auto *beside
+                = app.find<QLabel>((QByteArray(n.box).replace("txt", "lblRead")).constData());
+            QVERIFY(beside);
+            QVERIFY(beside->isVisible());
+            QCOMPARE(beside->text(), QLatin1String(n.note));
+        }
+
+        app.window->trade()->initcalc(
+            QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"));
+        app.window->tabs()->focus2();
+        QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
+        QCOMPARE(app.window->results()->model().boxText(), reported);
+        app.window->tabs()->focus2();
+        for (const auto &n : notes) {
+            QCOMPARE(app.find(n.box)->toolTip(), QString());
+            QVERIFY(
+                !app.find((QByteArray(n.box).replace("txt", "lblRead")).constData())->isVisible());
+        }
+
+        // Typing into a box takes its note away.
+        app.window->trade()->initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QString());
+        app.window->tabs()->focus2();
+        QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
+        QCOMPARE(app.find("txtunits")->toolTip(), QStringLiteral("read as 1"));
+        QCOMPARE(app.find("txtSelling")->toolTip(), QString()); // empty: missing, not misread
+        app.window->tabs()->focus2();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE(app.find("txtunits")->toolTip(), QString());
+        QVERIFY(!app.find("lblReadunits")->isVisible());
     }
 
     void exitEndsWithoutSaving()

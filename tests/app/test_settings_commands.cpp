@@ -99,7 +99,9 @@ private Q_SLOTS:
         app.window->changeCurrency(QStringLiteral("$"));
         app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
 
+        app.fake.answers = { answer::yes };
         app.find<QAction>("ResetVariables")->trigger();
+        QCOMPARE(app.fake.boxes.last().title, QStringLiteral("Reset Settings?"));
         QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Config file reset"));
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
         QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("39.99"));
@@ -109,6 +111,61 @@ private Q_SLOTS:
         QCOMPARE(
             app.find<QLabel>("lblSelling")->text(), QStringLiteral("Selling price per unit (£)"));
         QCOMPARE(app.settingsBytes().size(), 72);
+    }
+
+    // Reset shares its access key with Save; a slip of the finger must not
+    // replace the saved schedule. No, the default answer, changes nothing.
+    void resetAnsweredNoKeepsEverything()
+    {
+        AppFixture app;
+        app.start();
+        app.window->trade()->initcalc(
+            QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
+        app.find<QAction>("SaveVariables")->trigger();
+        const QByteArray saved = app.settingsBytes();
+        app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
+        app.window->tabs()->focus2();
+        app.fake.boxes.clear();
+
+        app.fake.answers = { answer::no };
+        app.find<QAction>("ResetVariables")->trigger();
+        QCOMPARE(app.fake.boxes.size(), 1);
+        QCOMPARE(app.fake.boxes[0].text,
+            QStringLiteral("Replace the saved settings with the default schedule?"));
+        QCOMPARE(app.fake.boxes[0].buttons, BoxButtons::YesNo);
+        QCOMPARE(app.settingsBytes(), saved);
+        QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("50"));
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QStringLiteral("10"));
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
+        QCOMPARE(app.statusBot(), QStringLiteral("No settings changed"));
+    }
+
+    // Closing a dialog gives the keyboard back to the control that had it,
+    // so that what the user types next lands where they can see it.
+    void focusComesBackAfterADialog_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("currency") << "Currency";
+        QTest::newRow("about") << "About";
+    }
+
+    void focusComesBackAfterADialog()
+    {
+        QFETCH(QString, command);
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        app.window->tabs()->focus2();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), app.find("txtInitial"));
+        app.find<QAction>(command.toLatin1().constData())->trigger();
+        QVERIFY(!app.window->isEnabled());
+        QTRY_VERIFY(QApplication::activeWindow() != app.window.get());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+        QCOMPARE(QApplication::focusWidget(), app.find("txtInitial"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(app.window->trade()->getinitial(), QStringLiteral("7"));
     }
 
     void restoreBringsBackTheFile()

@@ -146,14 +146,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("click"); // "", "pounds" or "dollars"
         QTest::addColumn<QString>("close"); // "done", "cancel", "escape" or "frame"
         QTest::addColumn<QStringList>("changes");
+        // Every opening shows the currency in force, so the next opening
+        // shows dollars exactly when dollars are then in force.
         QTest::addColumn<bool>("nextShowsDollars");
 
         QTest::newRow("pounds in force, Done without a change")
             << QStringLiteral("£") << QString() << QStringLiteral("done") << QStringList() << false;
-        // The dialog does not look at the currency in force: its first
-        // opening shows Pounds, and Done then switches to pounds.
-        QTest::newRow("dollars in force, first opening shows Pounds")
-            << QStringLiteral("$") << QString() << QStringLiteral("done")
+        QTest::newRow("dollars in force, Done without a change")
+            << QStringLiteral("$") << QString() << QStringLiteral("done") << QStringList() << true;
+        QTest::newRow("Pounds chosen over dollars, Done switches")
+            << QStringLiteral("$") << QStringLiteral("pounds") << QStringLiteral("done")
             << QStringList { QStringLiteral("£") } << false;
         QTest::newRow("Dollars chosen, Done switches")
             << QStringLiteral("£") << QStringLiteral("dollars") << QStringLiteral("done")
@@ -161,11 +163,11 @@ private Q_SLOTS:
         QTest::newRow("symbol already in use is not set again")
             << QStringLiteral("$") << QStringLiteral("dollars") << QStringLiteral("done")
             << QStringList() << true;
-        QTest::newRow("Cancel keeps the currency and the option")
+        QTest::newRow("Cancel keeps the currency")
             << QStringLiteral("£") << QStringLiteral("dollars") << QStringLiteral("cancel")
-            << QStringList() << true;
+            << QStringList() << false;
         QTest::newRow("Escape is Cancel") << QStringLiteral("£") << QStringLiteral("dollars")
-                                          << QStringLiteral("escape") << QStringList() << true;
+                                          << QStringLiteral("escape") << QStringList() << false;
         QTest::newRow("frame close keeps the currency and discards the option")
             << QStringLiteral("£") << QStringLiteral("dollars") << QStringLiteral("frame")
             << QStringList() << false;
@@ -184,7 +186,8 @@ private Q_SLOTS:
         QPointer<CurrencyDialog> dialog = m_dialogs->currencyDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!m_owner->isEnabled());
-        QVERIFY(dialog->pounds()->isChecked());
+        QCOMPARE(dialog->dollars()->isChecked(), inForce == QStringLiteral("$"));
+        QCOMPARE(dialog->pounds()->isChecked(), inForce == QStringLiteral("£"));
 
         if (click == QStringLiteral("dollars"))
             QTest::mouseClick(dialog->dollars(), Qt::LeftButton);
@@ -216,14 +219,25 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->currencyDialog()->pounds()->isChecked(), !nextShowsDollars);
     }
 
-    void cancelledChoiceIsUsedByTheNextDone()
+    // A choice cancelled earlier, or a currency changed elsewhere since (a
+    // settings restore), never switches the currency behind "&Done".
+    void doneWithoutAClickKeepsTheCurrencyInForce()
     {
         m_dialogs->currency();
         QTest::mouseClick(m_dialogs->currencyDialog()->dollars(), Qt::LeftButton);
         QTest::mouseClick(m_dialogs->currencyDialog()->cancelButton(), Qt::LeftButton);
         QCOMPARE(m_currency.symbol, QStringLiteral("£"));
+        m_dialogs->currency();
+        QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
+        QCOMPARE(m_currency.changes, QStringList());
 
         m_dialogs->currency();
+        QTest::mouseClick(m_dialogs->currencyDialog()->dollars(), Qt::LeftButton);
+        QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
+        QCOMPARE(m_currency.changes, QStringList { QStringLiteral("$") });
+        m_currency.symbol = QStringLiteral("£"); // restored from the file meanwhile
+        m_dialogs->currency();
+        QVERIFY(m_dialogs->currencyDialog()->pounds()->isChecked());
         QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
         QCOMPARE(m_currency.changes, QStringList { QStringLiteral("$") });
         ownerIsBackInCharge();
@@ -320,8 +334,6 @@ private Q_SLOTS:
         QTemporaryDir current;
         QTemporaryDir application;
         QVERIFY(QFile::copy(QStringLiteral(TARNWICK_BUILT_HELP_FILE),
-            current.filePath(QStringLiteral("Tarnwick.hlp"))));
-        QVERIFY(QFile::copy(QStringLiteral(TARNWICK_BUILT_HELP_FILE),
             application.filePath(QStringLiteral("Tarnwick.hlp"))));
         m_fake->curFolder = current.path();
         m_fake->appFolder = application.path();
@@ -342,12 +354,20 @@ private Q_SLOTS:
         // Opened at its top, the contents page.
         QCOMPARE(window->browser()->verticalScrollBar()->value(), 0);
 
-        // A file that cannot be read leaves the window empty, with no message.
-        showhelpwindow(application.filePath(QStringLiteral("missing.hlp")));
+        // A file that cannot be read is named in the window, not shown as an
+        // empty page.
+        const QString missing = application.filePath(QStringLiteral("missing.hlp"));
+        showhelpwindow(missing);
         QCOMPARE(helpwindow(), window);
-        QCOMPARE(window->browser()->toPlainText(), QString());
+        QCOMPARE(window->browser()->toPlainText(),
+            QStringLiteral("The help file could not be read: ") + missing);
         QVERIFY(m_fake->boxes.isEmpty());
-        window->close();
+
+        // Escape closes it, from wherever the focus is in it.
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 
     void helpFileCoversEveryMessage_data()
@@ -376,6 +396,11 @@ private Q_SLOTS:
             QStringLiteral("Error Saving Config File"),
             QStringLiteral("Unable to save configs"),
             QStringLiteral("Cannot Find File!"),
+            QStringLiteral("Replace the saved settings with the default schedule?"),
+            QStringLiteral("No settings changed"),
+            QStringLiteral("Settings not fully loaded:"),
+            QStringLiteral("The help file could not be read"),
+            QStringLiteral("read as 1"),
             QStringLiteral("twConfig.txt"),
             QStringLiteral("Pellory Systems"),
             QStringLiteral("https://www.pellory.example/tarnwick/support"),

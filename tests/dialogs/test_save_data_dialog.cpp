@@ -208,6 +208,83 @@ private Q_SLOTS:
         QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Old results.txt"));
     }
 
+    // The keyboard alone: Tab through the dialog and Enter in each place.
+    // Only the name box's Enter saves, and only under the name in the box.
+    void tabbingAndEnterWriteNoFileNobodyChose()
+    {
+        touch(QStringLiteral("Accounts.csv"), QByteArray("keep\r\n"));
+        touch(QStringLiteral("budget.txt"));
+        SaveDataDialog *dialog = open();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->saveButton());
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+        // Save, Close, the drive list, the folder list, the file list: Enter
+        // in the two lists saves nothing.
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->folderList());
+        key(Qt::Key_Return);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->fileList());
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
+        key(Qt::Key_Down);
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
+        QVERIFY(m_fake->boxes.isEmpty());
+
+        // The name box: Enter saves under the proposed name, and Accounts.csv
+        // is never touched.
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->fileNameBox());
+        key(Qt::Key_Return);
+        QCOMPARE(titles(*m_fake), QStringList { QStringLiteral("Success!") });
+        QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
+        QCOMPARE(test::readFile(path(QStringLiteral("Accounts.csv"))), QByteArray("keep\r\n"));
+
+        // Enter on a focused button presses that button only.
+        dialog->closeButton()->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(m_fake->boxes.size(), 1);
+    }
+
+    void enterOpensAFolderAndSavesNothing()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("reports")));
+        SaveDataDialog *dialog = open();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QListWidget *folders = dialog->folderList();
+        folders->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog->folder(), path(QStringLiteral("reports")));
+        QVERIFY(m_fake->boxes.isEmpty());
+        QVERIFY(QDir(path(QStringLiteral("reports"))).isEmpty());
+        QVERIFY(!QFile::exists(path(QStringLiteral("Statistics.txt"))));
+    }
+
+    void spaceOrEnterPicksAFile_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void spaceOrEnterPicksAFile()
+    {
+        QFETCH(int, key);
+        touch(QStringLiteral("a.txt"));
+        touch(QStringLiteral("b.txt"));
+        SaveDataDialog *dialog = open();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        dialog->fileList()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("b.txt"));
+        QVERIFY(m_fake->boxes.isEmpty());
+        QVERIFY(dialog->isVisible());
+    }
+
     void nameBoxSelectsAllOnFocus()
     {
         SaveDataDialog *dialog = open();
