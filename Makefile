@@ -13,7 +13,10 @@ BENCH_BUILD := build-bench
 
 .PHONY: run test build deps test-deps bench-deps bench fuzz clean
 
-run: deps build
+# Only the two programs: the tests are built by `make test`.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target tarnwick tarnwick-calc
 	cd $(BUILD)/bin && ./tarnwick
 
 test: test-deps
