@@ -5,13 +5,13 @@
 // Besides Google Benchmark's timing, `--instructions NAME CASE N` runs one
 // operation N times in runRepeated, so that callgrind can count its
 // instructions without the noise of a shared machine (see instructions.sh).
-#include "calc/engine.h"
-#include "calc/report.h"
-#include "calc/request.h"
-#include "calc/results_model.h"
-#include "settings/fee_panel_model.h"
-#include "settings/settings_file.h"
-#include "util/platform.h"
+#include "core/calc/engine.h"
+#include "core/calc/report.h"
+#include "core/calc/request.h"
+#include "core/calc/results_model.h"
+#include "core/settings/fee_panel_model.h"
+#include "core/settings/settings_file.h"
+#include "core/platform.h"
 
 #include <QCoreApplication>
 #include <QFile>

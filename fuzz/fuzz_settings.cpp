@@ -4,8 +4,8 @@
 // back as it was.
 #include "fuzz_support.h"
 
-#include "calc/numbers.h"
-#include "settings/settings_file.h"
+#include "core/calc/numbers.h"
+#include "core/settings/settings_file.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/platform.h"
-#include "util/text_file.h"
+#include "core/platform.h"
+#include "core/files/text_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // every finite number.
 #include "fuzz_support.h"
 
-#include "calc/numbers.h"
+#include "core/calc/numbers.h"
 
 #include <cmath>
 

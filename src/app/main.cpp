@@ -1,7 +1,7 @@
-#include "app/look.h"
-#include "app/main_window.h"
-#include "app/qt_platform.h"
-#include "dialogs/help_window.h"
+#include "gui/common/look.h"
+#include "gui/main_window.h"
+#include "gui/qt_platform.h"
+#include "gui/dialogs/help_window.h"
 
 #include <QApplication>
 

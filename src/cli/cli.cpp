@@ -1,15 +1,15 @@
 #include "cli/cli.h"
 
-#include "calc/engine.h"
-#include "calc/report.h"
-#include "calc/request.h"
-#include "calc/results_model.h"
+#include "core/calc/engine.h"
+#include "core/calc/report.h"
+#include "core/calc/request.h"
+#include "core/calc/results_model.h"
 #include "cli/csv.h"
 #include "cli/options.h"
-#include "settings/fee_panel_model.h"
-#include "settings/settings_file.h"
-#include "util/file_error.h"
-#include "util/paths.h"
+#include "core/settings/fee_panel_model.h"
+#include "core/settings/settings_file.h"
+#include "core/files/file_error.h"
+#include "core/files/paths.h"
 
 #include <QFile>
 #include <QFileInfo>

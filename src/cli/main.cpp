@@ -1,5 +1,5 @@
 #include "cli/cli.h"
-#include "util/system_services.h"
+#include "core/system_services.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "util/system_services.h"
+#include "core/system_services.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

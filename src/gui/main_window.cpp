@@ -1,16 +1,16 @@
-#include "app/main_window.h"
+#include "gui/main_window.h"
 
-#include "app/ctl_calc.h"
-#include "app/ctl_results.h"
-#include "app/ctl_tabs.h"
-#include "app/look.h"
-#include "calc/request.h"
-#include "dialogs/dialogs.h"
-#include "settings/settings_file.h"
-#include "settings/view/ctl_var.h"
-#include "util/paths.h"
-#include "util/platform.h"
-#include "util/save_results.h"
+#include "gui/panels/ctl_calc.h"
+#include "gui/panels/ctl_results.h"
+#include "gui/panels/ctl_tabs.h"
+#include "gui/common/look.h"
+#include "core/calc/request.h"
+#include "gui/dialogs/dialogs.h"
+#include "core/settings/settings_file.h"
+#include "gui/panels/ctl_var.h"
+#include "core/files/paths.h"
+#include "core/platform.h"
+#include "core/commands/save_results.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/platform.h"
-#include "util/system_services.h"
+#include "core/platform.h"
+#include "core/system_services.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "cli/cli.h"
 #include "fake_platform.h"
-#include "settings/fee_panel_model.h"
-#include "settings/settings_file.h"
+#include "core/settings/fee_panel_model.h"
+#include "core/settings/settings_file.h"
 #include "test_files.h"
-#include "util/paths.h"
+#include "core/files/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "fake_platform.h"
-#include "util/system_services.h"
+#include "core/system_services.h"
 
 #include <QRegularExpression>
 #include <QTest>

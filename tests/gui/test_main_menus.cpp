@@ -1,9 +1,9 @@
 #include "app_fixture.h"
-#include "dialogs/about_dialog.h"
-#include "dialogs/currency_dialog.h"
-#include "dialogs/dialogs.h"
-#include "dialogs/save_data_dialog.h"
-#include "util/help_command.h"
+#include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/currency_dialog.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/dialogs/save_data_dialog.h"
+#include "core/commands/help_command.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/ctl_tabs.h"
+#include "gui/panels/ctl_tabs.h"
 #include "app_fixture.h"
 
 #include <QCheckBox>

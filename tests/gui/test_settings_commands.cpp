@@ -1,6 +1,6 @@
-#include "app/ctl_calc.h"
+#include "gui/panels/ctl_calc.h"
 #include "app_fixture.h"
-#include "settings/view/ctl_var.h"
+#include "gui/panels/ctl_var.h"
 
 #include <QCheckBox>
 #include <QDir>

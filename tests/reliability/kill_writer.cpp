@@ -6,8 +6,8 @@
 // writer's own speed. A failed write is reported on standard error and ends
 // it with status 3.
 #include "kill_contents.h"
-#include "util/platform.h"
-#include "util/text_file.h"
+#include "core/platform.h"
+#include "core/files/text_file.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calc/engine.h"
-#include "calc/request.h"
-#include "calc/results_model.h"
+#include "core/calc/engine.h"
+#include "core/calc/request.h"
+#include "core/calc/results_model.h"
 
 #include <QString>
 

@@ -3,13 +3,13 @@
 // cannot hold, NUL bytes, a settings file that is a folder, empty, random
 // or with a 10 MB first line. Each ends in a report or in error lines (or a
 // reported file error), never in a crash, a NaN or a lost file.
-#include "calc/results_model.h"
+#include "core/calc/results_model.h"
 #include "calc_fixtures.h"
 #include "fake_platform.h"
 #include "request_check.h"
-#include "settings/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "test_files.h"
-#include "util/text_file.h"
+#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 // temporary file. The settings file goes through the same, with the
 // settings commands' own messages.
 #include "fake_platform.h"
-#include "settings/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "test_files.h"
-#include "util/text_file.h"
+#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // file the killed write was filling.
 #include "kill_contents.h"
 #include "test_files.h"
-#include "util/text_file.h"
+#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ctl_calc.h"
-#include "app/ctl_results.h"
-#include "app/ctl_tabs.h"
-#include "app/look.h"
-#include "app/main_window.h"
+#include "gui/panels/ctl_calc.h"
+#include "gui/panels/ctl_results.h"
+#include "gui/panels/ctl_tabs.h"
+#include "gui/common/look.h"
+#include "gui/main_window.h"
 #include "fake_platform.h"
-#include "settings/view/ctl_var.h"
+#include "gui/panels/ctl_var.h"
 #include "test_files.h"
 
 #include <QAction>

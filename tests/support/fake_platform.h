@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/platform.h"
+#include "core/platform.h"
 
 #include <QList>
 #include <QString>

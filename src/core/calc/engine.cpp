@@ -1,6 +1,6 @@
-#include "calc/engine.h"
+#include "core/calc/engine.h"
 
-#include "calc/numbers.h"
+#include "core/calc/numbers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/types.h"
+#include "core/calc/types.h"
 
 #include <optional>
 

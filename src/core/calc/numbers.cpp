@@ -1,4 +1,4 @@
-#include "calc/numbers.h"
+#include "core/calc/numbers.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "calc/report.h"
+#include "core/calc/report.h"
 
-#include "calc/numbers.h"
+#include "core/calc/numbers.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "calc/request.h"
+#include "core/calc/request.h"
 
-#include "calc/numbers.h"
+#include "core/calc/numbers.h"
 
 namespace tarnwick {
 

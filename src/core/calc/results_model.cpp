@@ -1,7 +1,7 @@
-#include "calc/results_model.h"
+#include "core/calc/results_model.h"
 
-#include "calc/engine.h"
-#include "util/platform.h"
+#include "core/calc/engine.h"
+#include "core/platform.h"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calc/report.h"
-#include "calc/request.h"
-#include "calc/types.h"
+#include "core/calc/report.h"
+#include "core/calc/request.h"
+#include "core/calc/types.h"
 
 #include <QString>
 

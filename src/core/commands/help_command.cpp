@@ -1,8 +1,8 @@
-#include "util/help_command.h"
+#include "core/commands/help_command.h"
 
-#include "util/file_error.h"
-#include "util/paths.h"
-#include "util/platform.h"
+#include "core/files/file_error.h"
+#include "core/files/paths.h"
+#include "core/platform.h"
 
 namespace tarnwick {
 

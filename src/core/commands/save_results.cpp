@@ -1,8 +1,8 @@
-#include "util/save_results.h"
+#include "core/commands/save_results.h"
 
-#include "util/paths.h"
-#include "util/platform.h"
-#include "util/text_file.h"
+#include "core/files/paths.h"
+#include "core/platform.h"
+#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>

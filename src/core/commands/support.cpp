@@ -1,6 +1,6 @@
-#include "dialogs/support.h"
+#include "core/commands/support.h"
 
-#include "util/platform.h"
+#include "core/platform.h"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
-#include "util/file_error.h"
+#include "core/files/file_error.h"
 
-#include "util/platform.h"
+#include "core/platform.h"
 
 #include <QFile>
 #include <QFileInfo>

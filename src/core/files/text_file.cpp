@@ -1,6 +1,6 @@
-#include "util/text_file.h"
+#include "core/files/text_file.h"
 
-#include "util/platform.h"
+#include "core/platform.h"
 
 #include <QFile>
 

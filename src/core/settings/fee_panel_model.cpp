@@ -1,7 +1,7 @@
-#include "settings/fee_panel_model.h"
+#include "core/settings/fee_panel_model.h"
 
-#include "calc/numbers.h"
-#include "calc/request.h"
+#include "core/calc/numbers.h"
+#include "core/calc/request.h"
 
 #include <algorithm>
 #include <utility>

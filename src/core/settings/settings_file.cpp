@@ -1,9 +1,9 @@
-#include "settings/settings_file.h"
+#include "core/settings/settings_file.h"
 
-#include "calc/numbers.h"
-#include "util/paths.h"
-#include "util/platform.h"
-#include "util/text_file.h"
+#include "core/calc/numbers.h"
+#include "core/files/paths.h"
+#include "core/platform.h"
+#include "core/files/text_file.h"
 
 #include <array>
 

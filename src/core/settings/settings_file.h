@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calc/types.h"
-#include "settings/fee_panel_model.h"
-#include "util/file_error.h"
+#include "core/calc/types.h"
+#include "core/settings/fee_panel_model.h"
+#include "core/files/file_error.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "dialogs/fixed_dialog.h"
+#include "gui/common/fixed_dialog.h"
 
-#include "app/look.h"
+#include "gui/common/look.h"
 
 #include <QCloseEvent>
 

@@ -1,4 +1,4 @@
-#include "app/focus.h"
+#include "gui/common/focus.h"
 
 #include <QWidget>
 

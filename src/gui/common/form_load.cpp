@@ -1,6 +1,6 @@
-#include "dialogs/form_load.h"
+#include "gui/common/form_load.h"
 
-#include "app/focus.h"
+#include "gui/common/focus.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/hint_filter.h"
+#include "gui/common/hint_filter.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/look.h"
+#include "gui/common/look.h"
 
 #include <QPalette>
 #include <QWidget>

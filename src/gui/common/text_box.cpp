@@ -1,6 +1,6 @@
-#include "app/text_box.h"
+#include "gui/common/text_box.h"
 
-#include "settings/fee_panel_model.h"
+#include "core/settings/fee_panel_model.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "dialogs/about_dialog.h"
+#include "gui/dialogs/about_dialog.h"
 
-#include "app/look.h"
-#include "dialogs/form_load.h"
-#include "dialogs/support.h"
+#include "gui/common/look.h"
+#include "gui/common/form_load.h"
+#include "core/commands/support.h"
 
 #include <QLabel>
 #include <QMouseEvent>

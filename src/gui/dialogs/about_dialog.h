@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/fixed_dialog.h"
+#include "gui/common/fixed_dialog.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "dialogs/currency_dialog.h"
+#include "gui/dialogs/currency_dialog.h"
 
-#include "app/look.h"
-#include "dialogs/form_load.h"
+#include "gui/common/look.h"
+#include "gui/common/form_load.h"
 
 #include <QButtonGroup>
 #include <QLabel>

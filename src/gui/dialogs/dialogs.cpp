@@ -1,12 +1,12 @@
-#include "dialogs/dialogs.h"
+#include "gui/dialogs/dialogs.h"
 
-#include "dialogs/about_dialog.h"
-#include "dialogs/currency_dialog.h"
-#include "dialogs/form_load.h"
-#include "dialogs/save_data_dialog.h"
-#include "util/help_command.h"
-#include "util/platform.h"
-#include "util/save_results.h"
+#include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/currency_dialog.h"
+#include "gui/common/form_load.h"
+#include "gui/dialogs/save_data_dialog.h"
+#include "core/commands/help_command.h"
+#include "core/platform.h"
+#include "core/commands/save_results.h"
 
 #include <QLineEdit>
 

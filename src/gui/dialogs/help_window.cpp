@@ -1,6 +1,6 @@
-#include "dialogs/help_window.h"
+#include "gui/dialogs/help_window.h"
 
-#include "util/help_command.h"
+#include "core/commands/help_command.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

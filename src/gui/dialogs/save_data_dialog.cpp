@@ -1,12 +1,12 @@
-#include "dialogs/save_data_dialog.h"
+#include "gui/dialogs/save_data_dialog.h"
 
-#include "app/look.h"
-#include "app/text_box.h"
-#include "dialogs/form_load.h"
-#include "util/file_error.h"
-#include "util/paths.h"
-#include "util/platform.h"
-#include "util/save_results.h"
+#include "gui/common/look.h"
+#include "gui/common/text_box.h"
+#include "gui/common/form_load.h"
+#include "core/files/file_error.h"
+#include "core/files/paths.h"
+#include "core/platform.h"
+#include "core/commands/save_results.h"
 
 #include <QComboBox>
 #include <QDir>

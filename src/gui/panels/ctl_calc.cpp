@@ -1,8 +1,8 @@
-#include "app/ctl_calc.h"
+#include "gui/panels/ctl_calc.h"
 
-#include "app/hint_filter.h"
-#include "app/look.h"
-#include "app/text_box.h"
+#include "gui/common/hint_filter.h"
+#include "gui/common/look.h"
+#include "gui/common/text_box.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "app/ctl_results.h"
+#include "gui/panels/ctl_results.h"
 
-#include "app/look.h"
+#include "gui/common/look.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/results_model.h"
+#include "core/calc/results_model.h"
 
 #include <QWidget>
 

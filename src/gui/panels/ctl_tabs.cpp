@@ -1,8 +1,8 @@
-#include "app/ctl_tabs.h"
+#include "gui/panels/ctl_tabs.h"
 
-#include "app/focus.h"
-#include "app/hint_filter.h"
-#include "app/look.h"
+#include "gui/common/focus.h"
+#include "gui/common/hint_filter.h"
+#include "gui/common/look.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "settings/view/ctl_var.h"
+#include "gui/panels/ctl_var.h"
 
-#include "app/hint_filter.h"
-#include "app/look.h"
-#include "app/text_box.h"
+#include "gui/common/hint_filter.h"
+#include "gui/common/look.h"
+#include "gui/common/text_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

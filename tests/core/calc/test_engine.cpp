@@ -1,5 +1,5 @@
-#include "calc/engine.h"
-#include "calc/request.h"
+#include "core/calc/engine.h"
+#include "core/calc/request.h"
 #include "calc_fixtures.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "calc/report.h"
-#include "calc/results_model.h"
+#include "core/calc/report.h"
+#include "core/calc/results_model.h"
 #include "calc_fixtures.h"
 #include "fake_platform.h"
 

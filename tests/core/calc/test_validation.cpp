@@ -1,4 +1,4 @@
-#include "calc/request.h"
+#include "core/calc/request.h"
 #include "calc_fixtures.h"
 
 #include <QTest>

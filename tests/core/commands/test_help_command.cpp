@@ -1,7 +1,7 @@
 #include "fake_platform.h"
 #include "test_files.h"
-#include "util/help_command.h"
-#include "util/platform.h"
+#include "core/commands/help_command.h"
+#include "core/platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "fake_platform.h"
 #include "saved_report.h"
 #include "test_files.h"
-#include "util/platform.h"
-#include "util/save_results.h"
+#include "core/platform.h"
+#include "core/commands/save_results.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "fake_platform.h"
-#include "util/file_error.h"
+#include "core/files/file_error.h"
 
 #include <QDir>
 #include <QTemporaryDir>

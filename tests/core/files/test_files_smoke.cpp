@@ -1,7 +1,7 @@
 #include "fake_platform.h"
-#include "util/file_error.h"
-#include "util/paths.h"
-#include "util/text_file.h"
+#include "core/files/file_error.h"
+#include "core/files/paths.h"
+#include "core/files/text_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "test_files.h"
-#include "util/file_error.h"
-#include "util/paths.h"
+#include "core/files/file_error.h"
+#include "core/files/paths.h"
 
 #include <QDir>
 #include <QFile>

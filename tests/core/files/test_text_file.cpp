@@ -1,7 +1,7 @@
 #include "fake_platform.h"
 #include "test_files.h"
-#include "util/file_error.h"
-#include "util/text_file.h"
+#include "core/files/file_error.h"
+#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QFile>

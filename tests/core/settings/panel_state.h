@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/fee_panel_model.h"
+#include "core/settings/fee_panel_model.h"
 
 #include <QString>
 #include <QStringList>

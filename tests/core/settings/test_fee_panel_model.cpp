@@ -1,5 +1,5 @@
 #include "panel_state.h"
-#include "settings/fee_panel_model.h"
+#include "core/settings/fee_panel_model.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "fake_platform.h"
 #include "panel_state.h"
-#include "settings/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "test_files.h"
 
 #include <QFile>

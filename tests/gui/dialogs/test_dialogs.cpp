@@ -1,10 +1,10 @@
-#include "app/qt_platform.h"
-#include "dialogs/about_dialog.h"
-#include "dialogs/currency_dialog.h"
-#include "dialogs/dialogs.h"
-#include "dialogs/form_load.h"
-#include "dialogs/help_window.h"
-#include "dialogs/support.h"
+#include "gui/qt_platform.h"
+#include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/currency_dialog.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/common/form_load.h"
+#include "gui/dialogs/help_window.h"
+#include "core/commands/support.h"
 #include "fake_platform.h"
 
 #include <QApplication>

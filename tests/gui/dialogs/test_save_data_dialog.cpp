@@ -1,9 +1,9 @@
-#include "dialogs/dialogs.h"
-#include "dialogs/save_data_dialog.h"
+#include "gui/dialogs/dialogs.h"
+#include "gui/dialogs/save_data_dialog.h"
 #include "fake_platform.h"
 #include "saved_report.h"
 #include "test_files.h"
-#include "util/save_results.h"
+#include "core/commands/save_results.h"
 
 #include <QApplication>
 #include <QComboBox>

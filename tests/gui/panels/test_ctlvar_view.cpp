@@ -1,6 +1,6 @@
-#include "app/text_box.h"
+#include "gui/common/text_box.h"
 #include "app_fixture.h"
-#include "settings/view/ctl_var.h"
+#include "gui/panels/ctl_var.h"
 
 #include <QCheckBox>
 #include <QClipboard>
