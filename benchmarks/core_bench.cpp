@@ -9,9 +9,9 @@
 #include "core/calc/report.h"
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
+#include "core/platform.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
-#include "core/platform.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,7 +33,7 @@ using namespace tarnwick;
 FeeSettings defaultSchedule()
 {
     FeePanelModel panel;
-    loaddefaults(panel);
+    loadDefaults(panel);
     return panel.feeSettings();
 }
 
@@ -84,11 +84,11 @@ struct Fixture
             QString::fromLatin1(trades[trade].initial), QString::fromLatin1(trades[trade].selling) }
         , model(clock)
     {
-        const TradeNumbers n = readtrade(texts);
+        const TradeNumbers n = readTrade(texts);
         in = findvals(fees, n.numunits, n.startprice, n.endprice);
         const auto r = calcvals(in);
         results = r ? *r : CalcResults {};
-        const auto f = reportfigures(results);
+        const auto f = reportFigures(results);
         figures = f ? *f : ReportFigures {};
         ok = r && f;
     }
@@ -119,7 +119,7 @@ void opCalcvals(Fixture &f)
 // numbers, the eight inputs, validation and the engine.
 void opRequestToResults(Fixture &f)
 {
-    const TradeNumbers n = readtrade(f.texts);
+    const TradeNumbers n = readTrade(f.texts);
     const CalcInputs in = findvals(f.fees, n.numunits, n.startprice, n.endprice);
     auto errors = validate(in);
     benchmark::DoNotOptimize(errors);
@@ -138,31 +138,31 @@ void opRequestWithReport(Fixture &f)
 // The printed figures, which both forms share.
 void opReportfigures(Fixture &f)
 {
-    auto r = reportfigures(f.results);
+    auto r = reportFigures(f.results);
     benchmark::DoNotOptimize(r);
 }
 
 // Each form from the results, its figures included.
 void opReportDisplay(Fixture &f)
 {
-    const auto figures = reportfigures(f.results);
-    QString text = displayform(*figures, f.currency);
+    const auto figures = reportFigures(f.results);
+    QString text = displayForm(*figures, f.currency);
     benchmark::DoNotOptimize(text.constData());
 }
 
 void opReportFile(Fixture &f)
 {
-    const auto figures = reportfigures(f.results);
-    QString text = fileform(*figures, f.currency, f.when);
+    const auto figures = reportFigures(f.results);
+    QString text = fileForm(*figures, f.currency, f.when);
     benchmark::DoNotOptimize(text.constData());
 }
 
 // Both forms from one set of figures, as a request builds them.
 void opReportBoth(Fixture &f)
 {
-    const auto figures = reportfigures(f.results);
-    QString box = displayform(*figures, f.currency);
-    QString file = fileform(*figures, f.currency, f.when);
+    const auto figures = reportFigures(f.results);
+    QString box = displayForm(*figures, f.currency);
+    QString file = fileForm(*figures, f.currency, f.when);
     benchmark::DoNotOptimize(box.constData());
     benchmark::DoNotOptimize(file.constData());
 }
@@ -176,7 +176,7 @@ constexpr std::array<Operation, 7> operations { {
     { "calcvals", opCalcvals },
     { "request_to_results", opRequestToResults },
     { "request_with_report", opRequestWithReport },
-    { "reportfigures", opReportfigures },
+    { "reportFigures", opReportfigures },
     { "report_display", opReportDisplay },
     { "report_file", opReportFile },
     { "report_both", opReportBoth },

@@ -1,6 +1,6 @@
 // The CSV reader of tarnwick-calc and its batch run over any bytes: never a
 // crash; the same records whatever the size of the reader's buffer; a record
-// written back out with appendcsvfield reads back the same; and every row of
+// written back out with appendCsvField reads back the same; and every row of
 // the batch output has its 16 fields, no figure printed as nan or inf.
 #include "fuzz_support.h"
 
@@ -40,7 +40,7 @@ struct Read
     bool operator==(const Read &) const = default;
 };
 
-std::vector<Read> readall(const std::string &bytes, int kept, std::size_t buffer, std::size_t max)
+std::vector<Read> readAll(const std::string &bytes, int kept, std::size_t buffer, std::size_t max)
 {
     Stream in(bytes);
     cli::CsvReader reader(in.file, kept, buffer, max);
@@ -102,7 +102,7 @@ void batch(const std::string &bytes)
     check(status == cli::status::ok || status == cli::status::tradeFailed,
         "a batch over memory ended with a usage error", QString::fromStdString(messages));
     const std::vector<Read> rows
-        = readall(output, 16, cli::CsvReader::defaultBufferSize, std::size_t(1) << 30);
+        = readAll(output, 16, cli::CsvReader::defaultBufferSize, std::size_t(1) << 30);
     check(!rows.empty(), "no header line");
     for (const Read &row : rows) {
         check(row.problem == cli::CsvProblem::None && row.fieldCount == 16,
@@ -128,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         = (data[0] & 0x80) ? 8 + data[1] % 32 : cli::CsvReader::defaultMaxRecordBytes;
     const std::string bytes(reinterpret_cast<const char *>(data + 2), size - 2);
 
-    const std::vector<Read> small = readall(bytes, kept, buffer, max);
-    const std::vector<Read> large = readall(bytes, kept, cli::CsvReader::defaultBufferSize, max);
+    const std::vector<Read> small = readAll(bytes, kept, buffer, max);
+    const std::vector<Read> large = readAll(bytes, kept, cli::CsvReader::defaultBufferSize, max);
     check(small == large, "the records depend on the size of the reader's buffer");
 
     // Written back out and read again, a whole record gives the same fields.
@@ -145,15 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::size_t i = 0; i < r.fields.size(); ++i) {
             if (i > 0)
                 written += ',';
-            cli::appendcsvfield(written, r.fields[i]);
+            cli::appendCsvField(written, r.fields[i]);
         }
         written += "\r\n";
         expected.push_back(r);
     }
-    std::vector<Read> reread = readall(written, kept, buffer, std::size_t(1) << 30);
+    std::vector<Read> reread = readAll(written, kept, buffer, std::size_t(1) << 30);
     check(!reread.empty(), "the marker record was lost");
     reread.erase(reread.begin());
-    check(reread == expected, "a record written with appendcsvfield read back changed",
+    check(reread == expected, "a record written with appendCsvField read back changed",
         QString::fromStdString(written));
 
     batch(bytes);

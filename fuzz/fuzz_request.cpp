@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int field = 0;
     const auto text = [&] {
         const bool utf16 = (encodings >> field++) & 1;
-        return fuzz::textfrom(in.ConsumeRandomLengthString(200), utf16);
+        return fuzz::textFrom(in.ConsumeRandomLengthString(200), utf16);
     };
 
     FeeSettings fees;
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::FixedClock clock;
     ResultsModel model(clock);
     model.request(fees, trade);
-    const QString problem = test::requestproblem(fees, trade, model);
+    const QString problem = test::requestProblem(fees, trade, model);
     if (!problem.isEmpty())
         fuzz::fail(qPrintable(problem), describe(fees, trade));
     return 0;

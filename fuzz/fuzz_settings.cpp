@@ -10,9 +10,9 @@
 #include <QDir>
 
 #include <cerrno>
-#include <limits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace tarnwick;
@@ -38,7 +38,7 @@ const QString &folder()
     return path;
 }
 
-void writebytes(const QString &path, const std::uint8_t *data, std::size_t size)
+void writeBytes(const QString &path, const std::uint8_t *data, std::size_t size)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -75,8 +75,8 @@ QString state(const FeePanelModel &panel)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString root = folder();
-    const QString path = settingspath(root);
-    writebytes(path, data, size);
+    const QString path = settingsPath(root);
+    writeBytes(path, data, size);
 
     FeePanelModel panel;
     const LoadResult loaded = loadfile(path, panel);
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What the system writes comes back as it was saved. The one exception:
     // a maximum or stamp duty beyond the range of a double is shown as "inf"
     // (numtext of an infinity), which reads back as 0.
-    const QString text = settingstext(panel, *loaded.trade);
-    check(!writetextfile(path, text).failed(), "cannot save the settings");
+    const QString text = settingsText(panel, *loaded.trade);
+    check(!writeTextFile(path, text).failed(), "cannot save the settings");
     FeePanelModel again;
     const LoadResult reloaded = loadfile(path, again);
     check(!reloaded.error.failed(), "a saved file does not load");

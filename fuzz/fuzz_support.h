@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/platform.h"
 #include "core/files/text_file.h"
+#include "core/platform.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,10 +39,10 @@ inline void check(bool holds, const char *what, const QString &detail = QString(
 // A text from fuzz bytes, as either way text reaches the program: bytes of a
 // Windows-1252 file, or UTF-16 as typed or pasted (any code unit, lone
 // surrogates included).
-inline QString textfrom(const std::string &bytes, bool utf16)
+inline QString textFrom(const std::string &bytes, bool utf16)
 {
     if (!utf16)
-        return fromcp1252(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        return fromCp1252(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return QString(reinterpret_cast<const QChar *>(bytes.data()), qsizetype(bytes.size() / 2));
 }
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const bool utf16 = data[0] & 1;
     const std::string bytes(reinterpret_cast<const char *>(data + 1), size - 1);
-    const QString text = fuzz::textfrom(bytes, utf16);
+    const QString text = fuzz::textFrom(bytes, utf16);
 
     const double value = valnum(text);
     check(!std::isnan(value), "valnum gave NaN", text);

@@ -1,7 +1,7 @@
 #include "gui/common/look.h"
+#include "gui/dialogs/help_window.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
-#include "gui/dialogs/help_window.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     tarnwick::useDesignFont();
 
     tarnwick::QtPlatform services;
-    services.desktop.setHelpViewer(&tarnwick::showhelpwindow);
+    services.desktop.setHelpViewer(&tarnwick::showHelpWindow);
     tarnwick::Platform platform = services.platform();
     tarnwick::MainWindow window(platform);
     services.boxes.setParentWindow(&window);

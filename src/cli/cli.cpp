@@ -1,15 +1,15 @@
 #include "cli/cli.h"
 
+#include "cli/csv.h"
+#include "cli/options.h"
 #include "core/calc/engine.h"
 #include "core/calc/report.h"
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
-#include "cli/csv.h"
-#include "cli/options.h"
-#include "core/settings/fee_panel_model.h"
-#include "core/settings/settings_file.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
+#include "core/settings/fee_panel_model.h"
+#include "core/settings/settings_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ const char programName[] = "tarnwick-calc";
 
 // Texts of the core use CR LF; on a terminal and in a pipe every line ends
 // in "\n" alone.
-QByteArray terminallines(QString text)
+QByteArray terminalLines(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text.toUtf8();
@@ -42,18 +42,18 @@ void write(std::FILE *stream, const QByteArray &bytes)
 void message(std::FILE *err, const QString &text)
 {
     write(err,
-        terminallines(QLatin1String(programName) + QLatin1String(": ") + text + QLatin1Char('\n')));
+        terminalLines(QLatin1String(programName) + QLatin1String(": ") + text + QLatin1Char('\n')));
 }
 
-int usageerror(std::FILE *err, const QString &text)
+int usageError(std::FILE *err, const QString &text)
 {
     message(err, text);
     std::fputc('\n', err);
-    std::fputs(helptext(), err);
+    std::fputs(helpText(), err);
     return status::usage;
 }
 
-QString systemerror(int number)
+QString systemError(int number)
 {
     return QString::fromLocal8Bit(std::strerror(number));
 }
@@ -62,11 +62,11 @@ QString systemerror(int number)
 // into a fresh panel, or the default schedule when the program folder has
 // no file. Nothing is written. On failure the reporter's message goes to
 // err and false comes back.
-bool loadsettings(
+bool loadSettings(
     const Options &options, const QString &programFolder, FeePanelModel &panel, std::FILE *err)
 {
     const QString path
-        = options.settings ? *options.settings : settingspath(evalpath(programFolder));
+        = options.settings ? *options.settings : settingsPath(evalpath(programFolder));
     FileError error;
     try {
         // A file named on the command line must be there: a mistyped name
@@ -74,7 +74,7 @@ bool loadsettings(
         // without a word. The program folder's file may be missing, as on a
         // first start.
         if (!options.settings && fileexist(path) == 0 && !QFileInfo::exists(path)) {
-            error = loaddefaults(panel).error;
+            error = loadDefaults(panel).error;
         } else {
             error = loadfile(path, panel).error;
         }
@@ -86,21 +86,21 @@ bool loadsettings(
     // The path stands in every text that a message may show, so that a
     // missing folder or a bad name is named too: on a command line the
     // settings file may be anywhere, not only in the program's folder.
-    const ErrorBox box = errorbox(error, path, QString(), path, path);
-    write(err, terminallines(box.text + QLatin1Char('\n')));
+    const ErrorBox box = errorBoxFor(error, path, QString(), path, path);
+    write(err, terminalLines(box.text + QLatin1Char('\n')));
     return false;
 }
 
-int runsingle(const Options &options, const FeePanelModel &panel, Clock &clock, std::FILE *out)
+int runSingle(const Options &options, const FeePanelModel &panel, Clock &clock, std::FILE *out)
 {
     ResultsModel results(clock);
     // The box takes a text as it may be typed or pasted into it.
     results.request(panel.feeSettings(),
-        TradeTexts { boxtext(options.texts.at(0)), boxtext(options.texts.at(1)),
-            boxtext(options.texts.at(2)) });
+        TradeTexts { withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)),
+            withoutLineBreaks(options.texts.at(2)) });
     const bool calculated = results.outcome() == ResultsModel::Outcome::Calculated;
     QByteArray text
-        = terminallines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
+        = terminalLines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
     // One line end closes the output: the file form has its own already.
     if (!text.endsWith('\n'))
         text += '\n';
@@ -118,7 +118,7 @@ constexpr int tradeFields = 3;
 
 // The field as text; false when its bytes are not UTF-8. An ASCII field is
 // widened into text's own storage, which a million rows then reuse.
-bool decodefield(const std::string &bytes, QString &text)
+bool decodeField(const std::string &bytes, QString &text)
 {
     bool ascii = true;
     bool lineBreak = false;
@@ -143,11 +143,11 @@ bool decodefield(const std::string &bytes, QString &text)
     // The box's own entry rule, which only a line break inside a quoted
     // field can reach.
     if (lineBreak)
-        text = boxtext(text);
+        text = withoutLineBreaks(text);
     return true;
 }
 
-void appendfigure(std::string &row, const QString &figure, bool negative = false)
+void appendFigure(std::string &row, const QString &figure, bool negative = false)
 {
     // The figures are digits, "-", "." and an exponent: a few ASCII
     // characters, gathered on the stack and appended in one step.
@@ -167,21 +167,21 @@ void appendfigure(std::string &row, const QString &figure, bool negative = false
 }
 
 // "Error001" of "Error001: Must enter a positive number of units".
-void appenderrornumber(std::string &row, const QString &message)
+void appendErrorNumber(std::string &row, const QString &message)
 {
     const qsizetype colon = message.indexOf(QLatin1Char(':'));
     const QByteArray number = message.left(colon < 0 ? message.size() : colon).toUtf8();
     row.append(number.constData(), static_cast<std::size_t>(number.size()));
 }
 
-bool isheader(const std::string &field)
+bool isHeader(const std::string &field)
 {
     return QLatin1String(field.data(), static_cast<qsizetype>(field.size()))
                .compare(QLatin1String("units"), Qt::CaseInsensitive)
         == 0;
 }
 
-int runbatch(
+int runBatch(
     const QString &name, const FeeSettings &fees, std::FILE *in, std::FILE *out, std::FILE *err)
 {
     const bool fromStdin = name == QLatin1String("-");
@@ -190,7 +190,7 @@ int runbatch(
     if (!fromStdin) {
         source = std::fopen(QFile::encodeName(name).constData(), "rb");
         if (!source) {
-            message(err, QStringLiteral("cannot read %1: %2").arg(name, systemerror(errno)));
+            message(err, QStringLiteral("cannot read %1: %2").arg(name, systemError(errno)));
             return status::usage;
         }
     }
@@ -222,12 +222,12 @@ int runbatch(
 
     while (reader.next(record)) {
         const bool header
-            = first && record.problem == CsvProblem::None && isheader(record.fields[0]);
+            = first && record.problem == CsvProblem::None && isHeader(record.fields[0]);
         first = false;
         if (header)
             continue;
         if (record.problem != CsvProblem::None) {
-            skipped(QLatin1String(csvproblemtext(record.problem)));
+            skipped(QLatin1String(csvProblemText(record.problem)));
             continue;
         }
         if (record.fieldCount != tradeFields) {
@@ -238,7 +238,7 @@ int runbatch(
         }
         bool utf8 = true;
         for (int i = 0; i < tradeFields && utf8; ++i)
-            utf8 = decodefield(record.fields[static_cast<std::size_t>(i)], *textOf[i]);
+            utf8 = decodeField(record.fields[static_cast<std::size_t>(i)], *textOf[i]);
         if (!utf8) {
             skipped(QStringLiteral("not UTF-8 text"));
             continue;
@@ -250,9 +250,9 @@ int runbatch(
         for (int i = 0; i < tradeFields; ++i) {
             if (i > 0)
                 row.push_back(',');
-            appendcsvfield(row, record.fields[static_cast<std::size_t>(i)]);
+            appendCsvField(row, record.fields[static_cast<std::size_t>(i)]);
         }
-        const TradeNumbers trade = readtrade(texts);
+        const TradeNumbers trade = readTrade(texts);
         CalcInputs inputs = schedule;
         inputs.numunits = trade.numunits;
         inputs.startprice = trade.startprice;
@@ -261,23 +261,23 @@ int runbatch(
         bool reported = false;
         if (errors.empty()) {
             const auto results = calcvals(inputs);
-            reported = results && reportfigures(*results, f);
+            reported = results && reportFigures(*results, f);
             if (!reported)
                 errors.push_back(ValidationError { 10, tooLargeMessage() });
         }
         if (reported) {
-            appendfigure(row, f.amountrisked);
-            appendfigure(row, f.breakeven);
-            appendfigure(row, f.repurchase, f.repurchaseNegative);
-            appendfigure(row, f.feestotal);
-            appendfigure(row, f.levytotal);
-            appendfigure(row, f.commission);
-            appendfigure(row, f.buycomm);
-            appendfigure(row, f.salecomm);
-            appendfigure(row, f.stampduty);
-            appendfigure(row, f.recovered, f.recoveredNegative);
-            appendfigure(row, f.margin, f.loss);
-            appendfigure(row, f.netprofit, f.loss);
+            appendFigure(row, f.amountrisked);
+            appendFigure(row, f.breakeven);
+            appendFigure(row, f.repurchase, f.repurchaseNegative);
+            appendFigure(row, f.feestotal);
+            appendFigure(row, f.levytotal);
+            appendFigure(row, f.commission);
+            appendFigure(row, f.buycomm);
+            appendFigure(row, f.salecomm);
+            appendFigure(row, f.stampduty);
+            appendFigure(row, f.recovered, f.recoveredNegative);
+            appendFigure(row, f.margin, f.loss);
+            appendFigure(row, f.netprofit, f.loss);
             row += ",\n";
         } else {
             anyFailed = true;
@@ -286,7 +286,7 @@ int runbatch(
             for (std::size_t i = 0; i < errors.size(); ++i) {
                 if (i > 0)
                     row.push_back(';');
-                appenderrornumber(row, errors[i].message);
+                appendErrorNumber(row, errors[i].message);
             }
             row.push_back('\n');
         }
@@ -300,7 +300,7 @@ int runbatch(
         std::fclose(source);
     if (reader.readFailed()) {
         message(err,
-            QStringLiteral("cannot read %1: %2").arg(shownName, systemerror(reader.readErrno())));
+            QStringLiteral("cannot read %1: %2").arg(shownName, systemError(reader.readErrno())));
         return status::usage;
     }
     return anyFailed ? status::tradeFailed : status::ok;
@@ -310,7 +310,7 @@ int runbatch(
 int finish(std::FILE *out, std::FILE *err, int result)
 {
     if (std::fflush(out) != 0 || std::ferror(out)) {
-        message(err, QStringLiteral("cannot write the output: %1").arg(systemerror(errno)));
+        message(err, QStringLiteral("cannot write the output: %1").arg(systemError(errno)));
         return status::usage;
     }
     return result;
@@ -321,25 +321,25 @@ int finish(std::FILE *out, std::FILE *err, int result)
 int run(const QStringList &arguments, const QString &programFolder, Clock &clock, std::FILE *in,
     std::FILE *out, std::FILE *err)
 {
-    const ParsedOptions parsed = parseoptions(arguments);
+    const ParsedOptions parsed = parseOptions(arguments);
     const Options &options = parsed.options;
     if (options.help) {
-        std::fputs(helptext(), out);
+        std::fputs(helpText(), out);
         return finish(out, err, status::ok);
     }
     if (arguments.isEmpty())
-        return usageerror(err, QStringLiteral("no trade given"));
+        return usageError(err, QStringLiteral("no trade given"));
     if (!parsed.error.isEmpty())
-        return usageerror(err, parsed.error);
+        return usageError(err, parsed.error);
 
     // The panel as the desktop program has it at start-up, before the
     // settings file is read into it.
     FeePanelModel panel;
-    if (!loadsettings(options, programFolder, panel, err))
+    if (!loadSettings(options, programFolder, panel, err))
         return status::usage;
 
-    const int result = options.batch ? runbatch(*options.batch, panel.feeSettings(), in, out, err)
-                                     : runsingle(options, panel, clock, out);
+    const int result = options.batch ? runBatch(*options.batch, panel.feeSettings(), in, out, err)
+                                     : runSingle(options, panel, clock, out);
     return finish(out, err, result);
 }
 

@@ -150,7 +150,7 @@ bool CsvReader::next(CsvRecord &record)
     }
 }
 
-void appendcsvfield(std::string &out, std::string_view field)
+void appendCsvField(std::string &out, std::string_view field)
 {
     bool plain = true;
     for (const char c : field) {
@@ -172,7 +172,7 @@ void appendcsvfield(std::string &out, std::string_view field)
     out.push_back('"');
 }
 
-const char *csvproblemtext(CsvProblem p)
+const char *csvProblemText(CsvProblem p)
 {
     switch (p) {
     case CsvProblem::None:

@@ -100,9 +100,9 @@ private:
 
 // Appends field to out as one CSV field: in quotes, with each quote doubled,
 // when it holds a comma, a quote, a CR or an LF; as it stands otherwise.
-void appendcsvfield(std::string &out, std::string_view field);
+void appendCsvField(std::string &out, std::string_view field);
 
 // A short English description of a problem, for the message on stderr.
-const char *csvproblemtext(CsvProblem p);
+const char *csvProblemText(CsvProblem p);
 
 } // namespace tarnwick::cli

@@ -43,7 +43,7 @@ bool looksLikeNumber(const QString &argument)
 
 } // namespace
 
-ParsedOptions parseoptions(const QStringList &arguments)
+ParsedOptions parseOptions(const QStringList &arguments)
 {
     ParsedOptions parsed;
     Options &o = parsed.options;
@@ -92,7 +92,7 @@ ParsedOptions parseoptions(const QStringList &arguments)
     return parsed;
 }
 
-const char *helptext()
+const char *helpText()
 {
     return "Usage: tarnwick-calc [--settings FILE] [--file-form] [--] UNITS PURCHASE SELLING\n"
            "       tarnwick-calc [--settings FILE] --batch TRADES.csv\n"

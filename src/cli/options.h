@@ -27,9 +27,9 @@ struct ParsedOptions
 // Reads the arguments (without the program's name). Options may stand
 // anywhere before "--"; everything after "--" is a trade text, so that a
 // text that begins with "-" can be given. A lone "-" is a text too.
-ParsedOptions parseoptions(const QStringList &arguments);
+ParsedOptions parseOptions(const QStringList &arguments);
 
 // The text --help prints.
-const char *helptext();
+const char *helpText();
 
 } // namespace tarnwick::cli

@@ -1,16 +1,16 @@
 #include "gui/main_window.h"
 
+#include "core/calc/request.h"
+#include "core/commands/save_results.h"
+#include "core/files/paths.h"
+#include "core/platform.h"
+#include "core/settings/settings_file.h"
+#include "gui/common/look.h"
+#include "gui/dialogs/dialogs.h"
 #include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_results.h"
 #include "gui/panels/ctl_tabs.h"
-#include "gui/common/look.h"
-#include "core/calc/request.h"
-#include "gui/dialogs/dialogs.h"
-#include "core/settings/settings_file.h"
 #include "gui/panels/ctl_var.h"
-#include "core/files/paths.h"
-#include "core/platform.h"
-#include "core/commands/save_results.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -170,7 +170,7 @@ void MainWindow::applyCaptions()
 {
     m_var->refresh();
     const CurrencyCaptions &captions = m_var->model().captions();
-    m_calc->setcaptions(captions.initial, captions.selling);
+    m_calc->setCaptions(captions.initial, captions.selling);
 }
 
 void MainWindow::changeCurrency(const QString &symbol)
@@ -207,7 +207,7 @@ Dialogs &MainWindow::dialogs()
 void MainWindow::saveResults()
 {
     const QString &results = m_results->pubfiletext();
-    if (!checkresults(results, m_platform.boxes)) {
+    if (!checkResults(results, m_platform.boxes)) {
         // The menu entry stays enabled.
         m_calc->outputButton()->setEnabled(false);
         return;
@@ -217,24 +217,24 @@ void MainWindow::saveResults()
 
 void MainWindow::resetSettings()
 {
-    applyCommand(resetsettings(m_root, m_var->model(), m_platform.boxes));
+    applyCommand(resetSettingsCommand(m_root, m_var->model(), m_platform.boxes));
 }
 
 void MainWindow::restoreSettings()
 {
-    applyCommand(restoresettings(m_root, m_var->model(), m_platform.boxes));
+    applyCommand(restoreSettingsCommand(m_root, m_var->model(), m_platform.boxes));
 }
 
 void MainWindow::saveSettings()
 {
-    applyCommand(
-        savesettings(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
+    applyCommand(saveSettingsCommand(
+        m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
 }
 
 void MainWindow::saveDefault()
 {
-    applyCommand(
-        savedefault(m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
+    applyCommand(saveDefaultCommand(
+        m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
 }
 
 void MainWindow::showCurrency()

@@ -1,9 +1,9 @@
 #include "cli/cli.h"
-#include "fake_platform.h"
+#include "core/files/paths.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
+#include "fake_platform.h"
 #include "test_files.h"
-#include "core/files/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -363,9 +363,9 @@ void TestCli::defaultScheduleIsTheDefaultFileRead()
     test::FakePlatform platform;
     QCOMPARE(initfile(root, platform), 1);
     FeePanelModel fromFile;
-    const LoadResult readBack = loadfile(settingspath(root), fromFile);
+    const LoadResult readBack = loadfile(settingsPath(root), fromFile);
     FeePanelModel fromText;
-    const LoadResult defaults = loaddefaults(fromText);
+    const LoadResult defaults = loadDefaults(fromText);
 
     QCOMPARE(defaults.error.number, 0);
     QCOMPARE(readBack.error.number, 0);
@@ -483,9 +483,9 @@ void TestCli::usageError_data()
         << QStringList { QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("-0.5") }
         << QByteArray("tarnwick-calc: unknown option -0.5 (a trade text that begins with \"-\" "
                       "goes after \"--\", as in: tarnwick-calc -- 10 1 -0.5)\n");
-    QTest::newRow("unknown option") << QStringList { QStringLiteral("--fileform"),
+    QTest::newRow("unknown option") << QStringList { QStringLiteral("--fileForm"),
         QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }
-                                    << QByteArray("tarnwick-calc: unknown option --fileform\n");
+                                    << QByteArray("tarnwick-calc: unknown option --fileForm\n");
     QTest::newRow("--settings without its file") << QStringList {
         QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("--settings")
     } << QByteArray("tarnwick-calc: --settings needs a file name\n");

@@ -170,7 +170,7 @@ void TestCsv::field()
     QFETCH(QByteArray, field);
     QFETCH(QByteArray, written);
     std::string out = "x,";
-    appendcsvfield(
+    appendCsvField(
         out, std::string_view(field.constData(), static_cast<std::size_t>(field.size())));
     QCOMPARE(QByteArray::fromStdString(out), "x," + written);
 }

@@ -1,9 +1,9 @@
 #include "app_fixture.h"
+#include "core/commands/help_command.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/currency_dialog.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/save_data_dialog.h"
-#include "core/commands/help_command.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -115,10 +115,10 @@ private Q_SLOTS:
         app.start();
         app.find<QAction>("Contents")->trigger();
         QCOMPARE(app.fake.boxes.size(), 1);
-        QCOMPARE(app.fake.boxes[0].title, helpmissingtitle());
+        QCOMPARE(app.fake.boxes[0].title, helpMissingTitle());
         QVERIFY(app.fake.helpPaths.isEmpty());
 
-        QVERIFY(test::writeFile(app.dir.filePath(helpfilename()), QByteArray()));
+        QVERIFY(test::writeFile(app.dir.filePath(helpFileName()), QByteArray()));
         app.find<QAction>("Contents")->trigger();
         QCOMPARE(app.fake.boxes.size(), 1);
         QCOMPARE(app.fake.helpPaths.size(), 1);

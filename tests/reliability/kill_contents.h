@@ -10,14 +10,14 @@ namespace tarnwick::test {
 // The two contents the kill test's writer alternates: one the size of a
 // settings file and one of about a megabyte. Every line of each is
 // different, so that a mix of the two, or a cut, is seen.
-inline QString smallcontent()
+inline QString smallContent()
 {
     return QStringLiteral(
         "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n"
         "\u00A3\r\n1000\r\n5\r\n6\r\n\r\n\r\n\r\n\r\n");
 }
 
-inline QString largecontent()
+inline QString largeContent()
 {
     // Numbered lines of 30 bytes: "Result line 000042\t\xA3 0000294\r\n".
     QByteArray bytes;

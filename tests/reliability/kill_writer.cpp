@@ -5,9 +5,9 @@
 // "w" after every write, so that the test can pace its kills by the
 // writer's own speed. A failed write is reported on standard error and ends
 // it with status 3.
-#include "kill_contents.h"
-#include "core/platform.h"
 #include "core/files/text_file.h"
+#include "core/platform.h"
+#include "kill_contents.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const QString contents[2] = { test::smallcontent(), test::largecontent() };
+    const QString contents[2] = { test::smallContent(), test::largeContent() };
     FailingBoxes boxes;
     (void)::write(STDOUT_FILENO, "ready\n", 6);
     for (unsigned i = std::atoi(argv[2]) == 1 ? 1 : 0;; ++i) {

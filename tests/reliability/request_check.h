@@ -17,10 +17,10 @@ namespace tarnwick::test {
 // print no "nan" or "inf", or in the error lines of the rules it broke (or
 // Error010 alone) with nothing to save. Shared by the bad-input tests and
 // the request fuzzer.
-inline QString requestproblem(
+inline QString requestProblem(
     const FeeSettings &fees, const TradeTexts &trade, const ResultsModel &model)
 {
-    const TradeNumbers numbers = readtrade(trade);
+    const TradeNumbers numbers = readTrade(trade);
     const CalcInputs inputs
         = findvals(fees, numbers.numunits, numbers.startprice, numbers.endprice);
     const std::vector<ValidationError> broken = validate(inputs);

@@ -3,13 +3,13 @@
 // cannot hold, NUL bytes, a settings file that is a folder, empty, random
 // or with a 10 MB first line. Each ends in a report or in error lines (or a
 // reported file error), never in a crash, a NaN or a lost file.
-#include "core/calc/results_model.h"
 #include "calc_fixtures.h"
+#include "core/calc/results_model.h"
+#include "core/files/text_file.h"
+#include "core/settings/settings_file.h"
 #include "fake_platform.h"
 #include "request_check.h"
-#include "core/settings/settings_file.h"
 #include "test_files.h"
-#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The default schedule of a first start, with its flat fee text of 12.
-FeeSettings defaultfees()
+FeeSettings defaultFees()
 {
     return test::defaultScheduleWith([](FeeSettings &f) { f.txtFlat = QStringLiteral("12"); });
 }
@@ -33,7 +33,7 @@ FeeSettings defaultfees()
 // default schedule.
 FeeSettings fees(const QString &changes)
 {
-    FeeSettings f = defaultfees();
+    FeeSettings f = defaultFees();
     for (const QString &change : changes.split(u' ', Qt::SkipEmptyParts)) {
         const QString key = change.section(u'=', 0, 0);
         const QString value = change.section(u'=', 1);
@@ -63,7 +63,7 @@ FeeSettings fees(const QString &changes)
     return f;
 }
 
-QList<int> errornumbers(const ResultsModel &model)
+QList<int> errorNumbers(const ResultsModel &model)
 {
     QList<int> numbers;
     for (const ValidationError &e : model.errors())
@@ -81,7 +81,7 @@ QByteArray lines(const QList<QByteArray> &items)
 
 // The sixteen lines of a saved file with the default schedule and the
 // trade 1000 at 5, sold at 6; line n replaced by what a row gives.
-QByteArray savedwith(int n, const QByteArray &line)
+QByteArray savedWith(int n, const QByteArray &line)
 {
     QList<QByteArray> items = { "1.00", "11.99", "39.99", "0.5", "25", "12", "1", "1", "1", "1",
         "1", "0", "\xA3", "1000", "5", "6" };
@@ -103,7 +103,7 @@ class TestBadInput : public QObject
     void request(const FeeSettings &f, const TradeTexts &trade, ResultsModel &model)
     {
         model.request(f, trade);
-        const QString problem = test::requestproblem(f, trade, model);
+        const QString problem = test::requestProblem(f, trade, model);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
@@ -244,7 +244,7 @@ private Q_SLOTS:
         request(f, TradeTexts { units, initial, selling }, model);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(errornumbers(model), errors);
+        QCOMPARE(errorNumbers(model), errors);
         if (!sameAs.isEmpty()) {
             ResultsModel plain(m_fake);
             request(f, TradeTexts { sameAs[0], sameAs[1], sameAs[2] }, plain);
@@ -281,7 +281,7 @@ private Q_SLOTS:
                              << u"1 2 3 9"_s;
         row("64 KiB of random bytes")
             << u"random"_s << QByteArray() << 0 << none << unchecked << u"-"_s;
-        row("a 10 MB first line") << u"file"_s << tenMegabytes + "\r\n" + savedwith(1, "x").mid(3)
+        row("a 10 MB first line") << u"file"_s << tenMegabytes + "\r\n" + savedWith(1, "x").mid(3)
                                   << 0 << none << u"39.99"_s << u"9"_s;
         row("a 10 MB line and nothing else")
             << u"file"_s << tenMegabytes << 62 << pastEnd << QString() << u"1 2 3 9"_s;
@@ -290,39 +290,39 @@ private Q_SLOTS:
         row("random bytes with line ends")
             << u"random-lines"_s << QByteArray() << 0 << none << unchecked << u"-"_s;
 
-        row("maximum 1e308") << u"file"_s << savedwith(3, "1e308") << 0 << none << u"1e+308"_s
+        row("maximum 1e308") << u"file"_s << savedWith(3, "1e308") << 0 << none << u"1e+308"_s
                              << u"report"_s;
         // Beyond a double the number cannot be written back as one: the box
         // shows "inf", which a calculation reads as 0.
-        row("maximum 1e309") << u"file"_s << savedwith(3, "1e309") << 0 << none << u"inf"_s
+        row("maximum 1e309") << u"file"_s << savedWith(3, "1e309") << 0 << none << u"inf"_s
                              << u"-"_s;
-        row("maximum -1e309") << u"file"_s << savedwith(3, "-1e309") << 0 << none << u"-inf"_s
+        row("maximum -1e309") << u"file"_s << savedWith(3, "-1e309") << 0 << none << u"-inf"_s
                               << u"-"_s;
-        row("stamp duty 1e-320") << u"file"_s << savedwith(4, "1e-320") << 0 << none << unchecked
+        row("stamp duty 1e-320") << u"file"_s << savedWith(4, "1e-320") << 0 << none << unchecked
                                  << u"report"_s;
-        row("commission 1e309") << u"file"_s << savedwith(1, "1e309") << 0 << none << unchecked
+        row("commission 1e309") << u"file"_s << savedWith(1, "1e309") << 0 << none << unchecked
                                 << u"9"_s;
-        row("commission 1e-320") << u"file"_s << savedwith(1, "1e-320") << 0 << none << unchecked
+        row("commission 1e-320") << u"file"_s << savedWith(1, "1e-320") << 0 << none << unchecked
                                  << u"report"_s;
-        row("minimum -1e309") << u"file"_s << savedwith(2, "-1e309") << 0 << none << unchecked
+        row("minimum -1e309") << u"file"_s << savedWith(2, "-1e309") << 0 << none << unchecked
                               << u"5"_s;
-        row("levy 1e309") << u"file"_s << savedwith(5, "1e309") << 0 << none << unchecked
+        row("levy 1e309") << u"file"_s << savedWith(5, "1e309") << 0 << none << unchecked
                           << u"report"_s;
-        row("units 1e309") << u"file"_s << savedwith(14, "1e309") << 0 << none << unchecked
+        row("units 1e309") << u"file"_s << savedWith(14, "1e309") << 0 << none << unchecked
                            << u"10"_s;
-        row("units 1e-320") << u"file"_s << savedwith(14, "1e-320") << 0 << none << unchecked
+        row("units 1e-320") << u"file"_s << savedWith(14, "1e-320") << 0 << none << unchecked
                             << u"10"_s;
-        row("purchase -1e309") << u"file"_s << savedwith(15, "-1e309") << 0 << none << unchecked
+        row("purchase -1e309") << u"file"_s << savedWith(15, "-1e309") << 0 << none << unchecked
                                << u"2"_s;
-        row("units of 10,000 characters") << u"file"_s << savedwith(14, QByteArray(10000, '7')) << 0
+        row("units of 10,000 characters") << u"file"_s << savedWith(14, QByteArray(10000, '7')) << 0
                                           << none << unchecked << u"10"_s;
-        row("a NUL byte inside the commission") << u"file"_s << savedwith(1, QByteArray("1\0x", 3))
+        row("a NUL byte inside the commission") << u"file"_s << savedWith(1, QByteArray("1\0x", 3))
                                                 << 0 << none << unchecked << u"report"_s;
-        row("a NUL byte after the currency") << u"file"_s << savedwith(13, QByteArray("\xA3\0", 2))
+        row("a NUL byte after the currency") << u"file"_s << savedWith(13, QByteArray("\xA3\0", 2))
                                              << 0 << none << unchecked << u"report"_s;
-        row("a switch line of NUL") << u"file"_s << savedwith(7, QByteArray("\0", 1)) << 0 << none
+        row("a switch line of NUL") << u"file"_s << savedWith(7, QByteArray("\0", 1)) << 0 << none
                                     << unchecked << u"report"_s;
-        row("bytes without a character") << u"file"_s << savedwith(15, "\x81\x8D\x8F\x90\x9D") << 0
+        row("bytes without a character") << u"file"_s << savedWith(15, "\x81\x8D\x8F\x90\x9D") << 0
                                          << none << unchecked << u"2"_s;
     }
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString root = dir.path() + u'/';
-        const QString path = settingspath(root);
+        const QString path = settingsPath(root);
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(path));
         } else {
@@ -381,7 +381,7 @@ private Q_SLOTS:
             return;
         if (requestErrors != QLatin1String("-")) {
             QStringList numbers;
-            for (const int n : errornumbers(model))
+            for (const int n : errorNumbers(model))
                 numbers.append(QString::number(n));
             QCOMPARE(numbers.isEmpty() ? u"report"_s : numbers.join(u' '), requestErrors);
         }

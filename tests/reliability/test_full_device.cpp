@@ -3,10 +3,10 @@
 // reported as "Disk full", and nothing is left behind, not even blocks of a
 // temporary file. The settings file goes through the same, with the
 // settings commands' own messages.
-#include "fake_platform.h"
-#include "core/settings/settings_file.h"
-#include "test_files.h"
 #include "core/files/text_file.h"
+#include "core/settings/settings_file.h"
+#include "fake_platform.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,7 @@ qint64 freeBytes(const QString &folder)
     return qint64(st.f_bfree) * qint64(st.f_frsize);
 }
 
-QString bigtext(int chars, int mark)
+QString bigText(int chars, int mark)
 {
     QString text;
     text.reserve(chars + 64);
@@ -44,8 +44,8 @@ QString bigtext(int chars, int mark)
 class FaultGuard
 {
 public:
-    explicit FaultGuard(testing::WriteFault fault) { testing::injectwritefault(fault); }
-    ~FaultGuard() { testing::injectwritefault(std::nullopt); }
+    explicit FaultGuard(testing::WriteFault fault) { testing::injectWriteFault(fault); }
+    ~FaultGuard() { testing::injectWriteFault(std::nullopt); }
     FaultGuard(const FaultGuard &) = delete;
     FaultGuard &operator=(const FaultGuard &) = delete;
 };
@@ -75,7 +75,7 @@ class TestFullDevice : public QObject
         const bool existed = QFile::exists(path);
         test::FakePlatform fake;
         const int result = append ? appendfile(path, text, fake) : outputfile(path, text, fake);
-        const QByteArray written = tocp1252(text) + "\r\n";
+        const QByteArray written = toCp1252(text) + "\r\n";
         if (result == 1) {
             QVERIFY2(!mustFail, "a write larger than the free space succeeded");
             QVERIFY(fake.boxes.isEmpty());
@@ -114,9 +114,9 @@ private Q_SLOTS:
         FeePanelModel panel;
         QCOMPARE(ctlinit(root, panel, fake).tab, Tab::Variables); // writes the defaults
         QVERIFY(fake.boxes.isEmpty());
-        const QByteArray settings = readFile(settingspath(root));
+        const QByteArray settings = readFile(settingsPath(root));
         QCOMPARE(settings.size(), 72);
-        QCOMPARE(outputfile(results, bigtext(20000, 0), fake), 1);
+        QCOMPARE(outputfile(results, bigText(20000, 0), fake), 1);
 
         QRandomGenerator random(20261213);
         const qint64 leaves[] = { 0, 1, 100, 4095, 4096, 8192, 65536, 300000 };
@@ -125,7 +125,7 @@ private Q_SLOTS:
             QVERIFY(fillDevice(filler, leave));
             const QStringList files = entries(folder);
             const qint64 free = freeBytes(folder);
-            const QString megabyte = bigtext(1 << 20, cycle);
+            const QString megabyte = bigText(1 << 20, cycle);
 
             attempt(results, megabyte, false, true);
             QCOMPARE(freeBytes(folder), free);
@@ -140,12 +140,12 @@ private Q_SLOTS:
             QCOMPARE(boxes(saving),
                 (QStringList { QStringLiteral("Error! | ") + diskFull,
                     QStringLiteral("Error! | Error Saving Config File") }));
-            QCOMPARE(readFile(settingspath(root)), settings);
+            QCOMPARE(readFile(settingsPath(root)), settings);
             QCOMPARE(freeBytes(folder), free);
             QCOMPARE(entries(folder), files);
 
             // A small result that fits or not, whole either way.
-            attempt(results, bigtext(int(random.bounded(6000)), cycle), random.bounded(2), false);
+            attempt(results, bigText(int(random.bounded(6000)), cycle), random.bounded(2), false);
             QCOMPARE(entries(folder), files);
 
             QVERIFY(QFile::remove(filler));
@@ -180,7 +180,7 @@ private Q_SLOTS:
         if (!QFileInfo(path).exists())
             QSKIP("no /dev/full here");
         test::FakePlatform fake;
-        const QString text = bigtext(chars, 0);
+        const QString text = bigText(chars, 0);
         QCOMPARE(append ? appendfile(path, text, fake) : outputfile(path, text, fake), 0);
         QCOMPARE(boxes(fake), QStringList { QStringLiteral("Error! | ") + diskFull });
         QVERIFY(QFileInfo(path).exists());
@@ -198,13 +198,13 @@ private Q_SLOTS:
         FeePanelModel panel;
         ctlinit(root, panel, fake);
         QVERIFY(fake.boxes.isEmpty());
-        const QByteArray settings = readFile(settingspath(root));
-        QCOMPARE(outputfile(results, bigtext(20000, 0), fake), 1);
+        const QByteArray settings = readFile(settingsPath(root));
+        QCOMPARE(outputfile(results, bigText(20000, 0), fake), 1);
         const QStringList files = entries(folder);
 
         QRandomGenerator random(61);
         for (int cycle = 1; cycle <= 30; ++cycle) {
-            const QString megabyte = bigtext(1 << 20, cycle);
+            const QString megabyte = bigText(1 << 20, cycle);
             // Below the size of every text written here, line breaks dropped.
             const qint64 at = random.bounded(900000);
             FaultGuard full({ at, ENOSPC });
@@ -214,7 +214,7 @@ private Q_SLOTS:
             QCOMPARE(savefile(root, panel, TradeTexts { megabyte, {}, {} }, saving), 0);
             QCOMPARE(saving.boxes.size(), 2);
             QCOMPARE(saving.boxes[1].text, QStringLiteral("Error Saving Config File"));
-            QCOMPARE(readFile(settingspath(root)), settings);
+            QCOMPARE(readFile(settingsPath(root)), settings);
             QCOMPARE(entries(folder), files);
         }
     }

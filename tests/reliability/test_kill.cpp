@@ -2,9 +2,9 @@
 // and again: after every kill the file holds one of the two contents
 // whole, and nothing is left beside it but, at most, the one temporary
 // file the killed write was filling.
+#include "core/files/text_file.h"
 #include "kill_contents.h"
 #include "test_files.h"
-#include "core/files/text_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,7 +31,7 @@ namespace {
 
 constexpr int waitMs = 20000; // for a writer on a very busy machine
 
-int envint(const char *name, int fallback)
+int envInt(const char *name, int fallback)
 {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
@@ -157,9 +157,9 @@ class TestKill : public QObject
 private Q_SLOTS:
     void replacedFileSurvivesSigkill()
     {
-        const int kills = envint("TW_KILLS", 200);
+        const int kills = envInt("TW_KILLS", 200);
         const quint32 seed = quint32(
-            envint("TW_KILL_SEED", int(QRandomGenerator::global()->generate() & 0x7fffffff)));
+            envInt("TW_KILL_SEED", int(QRandomGenerator::global()->generate() & 0x7fffffff)));
         QRandomGenerator random(seed);
         // In memory by default: a kill ends the process, not the machine, so
         // the page cache survives it and the disk's own speed only stretches
@@ -171,9 +171,9 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString name = QStringLiteral("twConfig.txt");
         const QString path = dir.filePath(name);
-        const QByteArray small = tocp1252(test::smallcontent()) + "\r\n";
-        const QByteArray large = tocp1252(test::largecontent()) + "\r\n";
-        QVERIFY(!writetextfile(path, test::smallcontent()).failed());
+        const QByteArray small = toCp1252(test::smallContent()) + "\r\n";
+        const QByteArray large = toCp1252(test::largeContent()) + "\r\n";
+        QVERIFY(!writeTextFile(path, test::smallContent()).failed());
         // What a killed write may leave: its own hidden temporary, named
         // after the file.
         const QRegularExpression temporary(

@@ -281,7 +281,7 @@ std::size_t thousandths(double value, std::array<char, 32> &buf)
 }
 
 // numtext's characters, in buf.
-QLatin1String numchars(double value, std::array<char, 32> &buf)
+QLatin1String numChars(double value, std::array<char, 32> &buf)
 {
     if (value == 0)
         return QLatin1String("0"); // never "-0"
@@ -301,13 +301,13 @@ QString numtext(double value)
     if (value == 0)
         return QStringLiteral("0");
     std::array<char, 32> buf;
-    return QString(numchars(value, buf));
+    return QString(numChars(value, buf));
 }
 
 void numtext(double value, QString &to)
 {
     std::array<char, 32> buf;
-    to = numchars(value, buf);
+    to = numChars(value, buf);
 }
 
 std::optional<std::int32_t> roundval(double x)

@@ -12,7 +12,7 @@ namespace {
 // The decimal text of a whole number, written over to: digits, and "-" only
 // when negative. Assigning Latin-1 text keeps to's storage when it is large
 // enough.
-bool putwhole(QString &to, double value)
+bool putWhole(QString &to, double value)
 {
     const auto r = roundval(value);
     if (!r)
@@ -33,7 +33,7 @@ template <typename... Pieces> void put(QString &t, const Pieces &...pieces)
 
 } // namespace
 
-bool reportfigures(const CalcResults &r, ReportFigures &f)
+bool reportFigures(const CalcResults &r, ReportFigures &f)
 {
     f.repurchaseNegative = r.repurchase < 0;
     f.recoveredNegative = r.recovered < 0;
@@ -60,7 +60,7 @@ bool reportfigures(const CalcResults &r, ReportFigures &f)
         { &f.netprofit, netprofit },
     } };
     for (const auto &[text, value] : wholes) {
-        if (!putwhole(*text, value))
+        if (!putWhole(*text, value))
             return false;
     }
     numtext(r.breakeven, f.breakeven);
@@ -69,15 +69,15 @@ bool reportfigures(const CalcResults &r, ReportFigures &f)
     return true;
 }
 
-std::optional<ReportFigures> reportfigures(const CalcResults &r)
+std::optional<ReportFigures> reportFigures(const CalcResults &r)
 {
     ReportFigures f;
-    if (!reportfigures(r, f))
+    if (!reportFigures(r, f))
         return std::nullopt;
     return f;
 }
 
-QString displayform(const ReportFigures &f, const QString &currency)
+QString displayForm(const ReportFigures &f, const QString &currency)
 {
     const QChar repurchaseMarker = f.repurchaseNegative ? u'-' : u' ';
     const QChar recoveredMarker = f.recoveredNegative ? u'-' : u' ';
@@ -104,7 +104,7 @@ QString displayform(const ReportFigures &f, const QString &currency)
     return t;
 }
 
-QString fileform(const ReportFigures &f, const QString &currency, const QString &dateTime)
+QString fileForm(const ReportFigures &f, const QString &currency, const QString &dateTime)
 {
     // The file form carries no marker for the re-purchase price, and only
     // "-" (never a space) for a loss; the recovered amount keeps the

@@ -31,19 +31,19 @@ struct ReportFigures
 };
 
 // nullopt when a whole number cannot be represented (2147483647.5 or more).
-std::optional<ReportFigures> reportfigures(const CalcResults &r);
+std::optional<ReportFigures> reportFigures(const CalcResults &r);
 
 // The same figures written over f, reusing the storage of its texts, so
 // that a run of many trades does not allocate for every one. false when a
 // whole number cannot be represented; f then holds nothing of use.
-bool reportfigures(const CalcResults &r, ReportFigures &f);
+bool reportFigures(const CalcResults &r, ReportFigures &f);
 
 // The text of the results box: columns of spaces, no line end after the
 // last line.
-QString displayform(const ReportFigures &f, const QString &currency);
+QString displayForm(const ReportFigures &f, const QString &currency);
 
 // The text that is saved: a date-and-time line, TAB columns, CR LF after
 // every line.
-QString fileform(const ReportFigures &f, const QString &currency, const QString &dateTime);
+QString fileForm(const ReportFigures &f, const QString &currency, const QString &dateTime);
 
 } // namespace tarnwick

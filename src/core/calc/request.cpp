@@ -27,7 +27,7 @@ CalcInputs findvals(const FeeSettings &fees, double numunits, double startprice,
     return in;
 }
 
-TradeNumbers readtrade(const TradeTexts &texts)
+TradeNumbers readTrade(const TradeTexts &texts)
 {
     // Only the empty text stands for a missing price; blanks read as 0.
     const auto price = [](const QString &text) { return text.isEmpty() ? -3.0 : valnum(text); };

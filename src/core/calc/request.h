@@ -25,7 +25,7 @@ struct TradeNumbers
 // The three trade texts as numbers. An empty purchase or selling text reads
 // as -3, so that it fails its rule; a text of blanks is not empty and reads
 // as 0. The units text is read as it stands.
-TradeNumbers readtrade(const TradeTexts &texts);
+TradeNumbers readTrade(const TradeTexts &texts);
 
 struct ValidationError
 {

@@ -21,10 +21,10 @@ void ResultsModel::calculate(const CalcInputs &in, const QString &currency)
 
     if (m_errors.empty()) {
         const auto results = calcvals(in);
-        auto figures = results ? reportfigures(*results) : std::nullopt;
+        auto figures = results ? reportFigures(*results) : std::nullopt;
         if (figures) {
-            m_boxText = displayform(*figures, m_currency);
-            m_fileText = fileform(*figures, m_currency, m_clock.now());
+            m_boxText = displayForm(*figures, m_currency);
+            m_fileText = fileForm(*figures, m_currency, m_clock.now());
             m_figures = std::move(figures);
             m_outcome = Outcome::Calculated;
             return;
@@ -44,7 +44,7 @@ void ResultsModel::calculate(const CalcInputs &in, const QString &currency)
 
 void ResultsModel::request(const FeeSettings &fees, const TradeTexts &texts)
 {
-    const TradeNumbers trade = readtrade(texts);
+    const TradeNumbers trade = readTrade(texts);
     calculate(findvals(fees, trade.numunits, trade.startprice, trade.endprice), fees.pubcurrency);
 }
 

@@ -6,17 +6,17 @@
 
 namespace tarnwick {
 
-QString helpfilename()
+QString helpFileName()
 {
     return QStringLiteral("Tarnwick.hlp");
 }
 
-QString helpfilepath(Folders &folders)
+QString helpFilePath(Folders &folders)
 {
-    return evalpath(folders.applicationFolder()) + helpfilename();
+    return evalpath(folders.applicationFolder()) + helpFileName();
 }
 
-QString helpmissingtext()
+QString helpMissingText()
 {
     return QStringLiteral("Cannot find helpfile: Tarnwick.hlp, \r\n"
                           " this will not effect the\r\n"
@@ -27,7 +27,7 @@ QString helpmissingtext()
                           "online support link.");
 }
 
-QString helpmissingtitle()
+QString helpMissingTitle()
 {
     return QStringLiteral("Cannot Find File!");
 }
@@ -37,11 +37,11 @@ QString helpUnreadableText(const QString &path)
     return QStringLiteral("The help file could not be read: %1").arg(path);
 }
 
-void helpcommand(Platform &platform)
+void helpCommand(Platform &platform)
 {
     // The file looked for is the very file the viewer will open, in the
     // program's folder, wherever the program was started from.
-    const QString path = helpfilepath(platform.folders);
+    const QString path = helpFilePath(platform.folders);
     bool present = false;
     try {
         present = fileexist(path) != 0;
@@ -53,7 +53,7 @@ void helpcommand(Platform &platform)
     if (present)
         platform.desktop.showHelp(path);
     else
-        platform.boxes.show(helpmissingtext(), helpmissingtitle(), BoxButtons::Ok);
+        platform.boxes.show(helpMissingText(), helpMissingTitle(), BoxButtons::Ok);
 }
 
 } // namespace tarnwick

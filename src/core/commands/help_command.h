@@ -9,14 +9,14 @@ struct Platform;
 
 // The help file's name. The help command looks for it, and opens it, in the
 // application folder.
-QString helpfilename();
+QString helpFileName();
 
 // The configured help-file path: the application folder and the file name.
-QString helpfilepath(Folders &folders);
+QString helpFilePath(Folders &folders);
 
 // The seven lines shown when the help file is not in the application folder.
-QString helpmissingtext();
-QString helpmissingtitle();
+QString helpMissingText();
+QString helpMissingTitle();
 
 // What the help window shows when the file it was given cannot be read.
 QString helpUnreadableText(const QString &path);
@@ -26,6 +26,6 @@ QString helpUnreadableText(const QString &path);
 // message explains that no help is available. A lookup that fails (an
 // unreadable folder) counts as a missing file. The current folder plays no
 // part: the program may be started from anywhere.
-void helpcommand(Platform &platform);
+void helpCommand(Platform &platform);
 
 } // namespace tarnwick

@@ -1,8 +1,8 @@
 #include "core/commands/save_results.h"
 
 #include "core/files/paths.h"
-#include "core/platform.h"
 #include "core/files/text_file.h"
+#include "core/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,14 +16,14 @@ namespace {
 
 constexpr int permissionDenied = 70;
 
-QString successtitle()
+QString successTitle()
 {
     return QStringLiteral("Success!");
 }
 
 } // namespace
 
-bool checkresults(const QString &pubfiletext, MessageBoxes &boxes)
+bool checkResults(const QString &pubfiletext, MessageBoxes &boxes)
 {
     if (!pubfiletext.isEmpty())
         return true;
@@ -33,17 +33,17 @@ bool checkresults(const QString &pubfiletext, MessageBoxes &boxes)
     return false;
 }
 
-QString savetext(const QString &pubfiletext)
+QString saveText(const QString &pubfiletext)
 {
     return pubfiletext + QStringLiteral("\r\n\r\n");
 }
 
-QString proposedfilename()
+QString proposedFileName()
 {
     return QStringLiteral("Statistics.txt");
 }
 
-SaveOutcome savedata(
+SaveOutcome saveData(
     const QString &folder, const QString &name, const QString &text, MessageBoxes &boxes)
 {
     const QString path = evalpath(folder) + name;
@@ -62,7 +62,7 @@ SaveOutcome savedata(
     if (!exists) {
         if (!outputfile(path, text, boxes))
             return SaveOutcome::Failed;
-        boxes.show(QStringLiteral("File Saved"), successtitle(), BoxButtons::Ok);
+        boxes.show(QStringLiteral("File Saved"), successTitle(), BoxButtons::Ok);
         return SaveOutcome::Saved;
     }
 
@@ -72,7 +72,7 @@ SaveOutcome savedata(
     if (reply == answer::yes) {
         if (!appendfile(path, text, boxes))
             return SaveOutcome::Failed;
-        boxes.show(QStringLiteral("Data Successfully Added To End Of File"), successtitle(),
+        boxes.show(QStringLiteral("Data Successfully Added To End Of File"), successTitle(),
             BoxButtons::Ok);
         return SaveOutcome::Appended;
     }
@@ -80,14 +80,14 @@ SaveOutcome savedata(
         if (!outputfile(path, text, boxes))
             return SaveOutcome::Failed;
         boxes.show(
-            QStringLiteral("File Over-Written And Data Saved"), successtitle(), BoxButtons::Ok);
+            QStringLiteral("File Over-Written And Data Saved"), successTitle(), BoxButtons::Ok);
         return SaveOutcome::Overwritten;
     }
     boxes.show(QStringLiteral("No Data Saved"), QStringLiteral("No Action taken"), BoxButtons::Ok);
     return SaveOutcome::NotSaved;
 }
 
-QStringList drivelist()
+QStringList mountedDrives()
 {
     QStringList drives;
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
@@ -101,7 +101,7 @@ QStringList drivelist()
     return drives;
 }
 
-QString driveof(const QString &folder)
+QString driveOf(const QString &folder)
 {
     const QStorageInfo volume(folder);
     if (volume.isValid())
@@ -110,23 +110,23 @@ QString driveof(const QString &folder)
     return QDir::toNativeSeparators(QFileInfo(folder).absoluteDir().rootPath());
 }
 
-DriveFolder drivefolder(const QString &drive, const QString &currentFolder)
+DriveFolder openDrive(const QString &drive, const QString &currentFolder)
 {
     const QFileInfo root(drive);
     const QStorageInfo volume(drive);
     if (!root.isDir() || !volume.isValid())
-        return { {}, fileerror(errnum::deviceUnavailable) };
+        return { {}, fileErrorOf(errnum::deviceUnavailable) };
     if (!volume.isReady())
-        return { {}, fileerror(errnum::diskNotReady) };
+        return { {}, fileErrorOf(errnum::diskNotReady) };
 
     // A drive's current folder: the process's own where it lies on this
     // drive, the drive's root elsewhere.
     QString folder = QDir::toNativeSeparators(volume.rootPath());
     if (!currentFolder.isEmpty() && QFileInfo(currentFolder).isDir()
-        && driveof(currentFolder) == folder)
+        && driveOf(currentFolder) == folder)
         folder = currentFolder;
     if (!QDir(folder).isReadable())
-        return { {}, fileerror(permissionDenied) };
+        return { {}, fileErrorOf(permissionDenied) };
     return { folder, {} };
 }
 

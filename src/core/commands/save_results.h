@@ -12,14 +12,14 @@ class MessageBoxes;
 // The save command's check: with no results ("" after a failed or missing
 // calculation) it shows "No Results!" and gives false; the caller then
 // disables its save button. True when there is a report to save.
-bool checkresults(const QString &pubfiletext, MessageBoxes &boxes);
+bool checkResults(const QString &pubfiletext, MessageBoxes &boxes);
 
 // The text the save dialog writes: the report's file form and CR LF CR LF
 // (the writer adds one more CR LF).
-QString savetext(const QString &pubfiletext);
+QString saveText(const QString &pubfiletext);
 
 // The name the save command proposes each time it opens the dialog.
-QString proposedfilename();
+QString proposedFileName();
 
 enum class SaveOutcome {
     Saved, // a new file
@@ -35,15 +35,15 @@ enum class SaveOutcome {
 // outcome is told in a message box. A lookup that fails (a folder that
 // cannot be read, a drive that is not ready) is reported through showerror
 // with the path, and nothing is written.
-SaveOutcome savedata(
+SaveOutcome saveData(
     const QString &folder, const QString &name, const QString &text, MessageBoxes &boxes);
 
 // The drives of the machine as the drive list shows them: the root paths of
 // the mounted volumes (drive letters on Windows), in native form, sorted.
-QStringList drivelist();
+QStringList mountedDrives();
 
 // The drive (volume root, native form) that holds folder.
-QString driveof(const QString &folder);
+QString driveOf(const QString &folder);
 
 // The folder the folder list shows when drive is chosen: the current folder
 // when it lies on that drive, else the drive's root. When the drive cannot
@@ -54,6 +54,6 @@ struct DriveFolder
     QString folder;
     FileError error;
 };
-DriveFolder drivefolder(const QString &drive, const QString &currentFolder);
+DriveFolder openDrive(const QString &drive, const QString &currentFolder);
 
 } // namespace tarnwick

@@ -4,24 +4,24 @@
 
 namespace tarnwick {
 
-QString supportaddress()
+QString supportAddress()
 {
     return QStringLiteral("https://www.pellory.example/tarnwick/support");
 }
 
-QString supportemail()
+QString supportEmail()
 {
     return QStringLiteral("support@pellory.example");
 }
 
 void opensupport(Desktop &desktop)
 {
-    desktop.openUrl(supportaddress());
+    desktop.openUrl(supportAddress());
 }
 
 void openemail(Desktop &desktop)
 {
-    desktop.openUrl(QStringLiteral("mailto:") + supportemail());
+    desktop.openUrl(QStringLiteral("mailto:") + supportEmail());
 }
 
 } // namespace tarnwick

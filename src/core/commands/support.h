@@ -8,8 +8,8 @@ class Desktop;
 
 // Pellory Systems' support: the web page and the e-mail address behind the
 // About dialog's two links.
-QString supportaddress();
-QString supportemail();
+QString supportAddress();
+QString supportEmail();
 
 // Hand the support page, or "mailto:" and the support address, to the
 // desktop. Whether a browser or mail program answers is not looked at.

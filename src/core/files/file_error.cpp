@@ -47,7 +47,7 @@ QString crlf()
 
 } // namespace
 
-QString errordescription(int number)
+QString errorDescription(int number)
 {
     for (const Description &d : descriptions) {
         if (d.number == number)
@@ -56,14 +56,14 @@ QString errordescription(int number)
     return QStringLiteral("Unknown error");
 }
 
-FileError fileerror(int number)
+FileError fileErrorOf(int number)
 {
     if (number == errnum::none)
         return {};
-    return FileError { number, errordescription(number) };
+    return FileError { number, errorDescription(number) };
 }
 
-int errnonumber(int systemError, bool folderExists)
+int errnoNumber(int systemError, bool folderExists)
 {
     switch (systemError) {
     case 0:
@@ -118,7 +118,7 @@ int errnonumber(int systemError, bool folderExists)
     }
 }
 
-FileError errnoerror(int systemError, const QString &path)
+FileError errnoFileError(int systemError, const QString &path)
 {
     bool folderExists = true;
     if (systemError == ENOENT) {
@@ -132,10 +132,10 @@ FileError errnoerror(int systemError, const QString &path)
             folderExists = ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode);
         }
     }
-    return fileerror(errnonumber(systemError, folderExists));
+    return fileErrorOf(errnoNumber(systemError, folderExists));
 }
 
-ErrorBox errorbox(const FileError &error, const QString &file, const QString &drive,
+ErrorBox errorBoxFor(const FileError &error, const QString &file, const QString &drive,
     const QString &path, const QString &alt)
 {
     const QString saveError = QStringLiteral("File Save Error!");
@@ -172,7 +172,7 @@ ErrorBox errorbox(const FileError &error, const QString &file, const QString &dr
             lead + path + crlf() + QStringLiteral(" path is read-only or not accessable"));
     default: {
         const QString description
-            = error.description.isEmpty() ? errordescription(error.number) : error.description;
+            = error.description.isEmpty() ? errorDescription(error.number) : error.description;
         return box(QStringLiteral("Error!"),
             QStringLiteral("Error: ") + QString::number(error.number) + crlf() + description);
     }
@@ -184,7 +184,7 @@ std::int16_t showerror(MessageBoxes &boxes, const FileError &error, const QStrin
 {
     // Files are scoped objects, so none is left open by the failure that
     // brought us here.
-    const ErrorBox b = errorbox(error, file, drive, path, alt);
+    const ErrorBox b = errorBoxFor(error, file, drive, path, alt);
     if (b.shown)
         boxes.show(b.text, b.title, BoxButtons::Ok);
     return b.code;

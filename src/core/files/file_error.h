@@ -37,19 +37,19 @@ struct FileError
 };
 
 // The description of an error number (the text the catch-all row shows).
-QString errordescription(int number);
+QString errorDescription(int number);
 
 // A FileError with the description of its number.
-FileError fileerror(int number);
+FileError fileErrorOf(int number);
 
 // The one table from the system's error codes (errno) to the reporter's
 // numbers. A missing entry (ENOENT) is "file not found" when its folder
 // exists and "path not found" when it does not.
-int errnonumber(int systemError, bool folderExists);
+int errnoNumber(int systemError, bool folderExists);
 
 // The FileError for a failed system call on path (its folder decides
 // between 53 and 76).
-FileError errnoerror(int systemError, const QString &path);
+FileError errnoFileError(int systemError, const QString &path);
 
 // A failure that passes to the caller as the reporter's number, as the
 // directory lookup behind fileexist does.
@@ -76,10 +76,10 @@ struct ErrorBox
 };
 
 // The box for error, given the four texts file, drive, path and alt.
-ErrorBox errorbox(const FileError &error, const QString &file, const QString &drive,
+ErrorBox errorBoxFor(const FileError &error, const QString &file, const QString &drive,
     const QString &path, const QString &alt);
 
-// Shows errorbox(...) through boxes (OK only, no icon) and returns its code.
+// Shows errorBoxFor(...) through boxes (OK only, no icon) and returns its code.
 std::int16_t showerror(MessageBoxes &boxes, const FileError &error, const QString &file,
     const QString &drive, const QString &path, const QString &alt);
 

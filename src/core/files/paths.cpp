@@ -13,7 +13,7 @@
 
 namespace tarnwick {
 
-QString nativeseparator()
+QString nativeSeparator()
 {
     return QString(QDir::separator());
 }
@@ -50,7 +50,7 @@ namespace {
 
 // The file system's own rule for names: exact on Linux and other POSIX
 // systems, regardless of letter case on macOS (its default volumes).
-bool samename(const QByteArray &a, const QByteArray &b)
+bool sameName(const QByteArray &a, const QByteArray &b)
 {
 #ifdef __APPLE__
     return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
@@ -87,10 +87,10 @@ private:
 // visible file in the path's folder that matches its last component, or
 // the empty text. A missing folder is "nothing found"; any other failure
 // throws.
-QByteArray lookupfirst(const QString &path)
+QByteArray lookupFirst(const QString &path)
 {
     if (path.contains(QChar(u'\0')))
-        throw FileException(fileerror(errnum::badFileName));
+        throw FileException(fileErrorOf(errnum::badFileName));
     const QByteArray native = QFile::encodeName(path);
     const qsizetype slash = native.lastIndexOf('/');
     const QByteArray name = slash < 0 ? native : native.mid(slash + 1);
@@ -104,23 +104,23 @@ QByteArray lookupfirst(const QString &path)
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
-        throw FileException(errnoerror(errno, path));
+        throw FileException(errnoFileError(errno, path));
     }
     Dir dir(::fdopendir(fd));
     if (!dir.get()) {
         const int err = errno;
         ::close(fd);
-        throw FileException(errnoerror(err, path));
+        throw FileException(errnoFileError(err, path));
     }
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(dir.get());
         if (!entry) {
             if (errno != 0)
-                throw FileException(errnoerror(errno, path));
+                throw FileException(errnoFileError(errno, path));
             return {};
         }
-        if (hidden(entry->d_name) || !samename(name, QByteArray(entry->d_name)))
+        if (hidden(entry->d_name) || !sameName(name, QByteArray(entry->d_name)))
             continue;
         // A link to an ordinary file counts as that file; folders, devices
         // and pipes never match.
@@ -139,10 +139,10 @@ std::int16_t fileexist(const QString &path, const QString &separator)
         part = path;
     if (path.isEmpty())
         return 0;
-    const QByteArray found = lookupfirst(path);
+    const QByteArray found = lookupFirst(path);
     if (found.isEmpty())
         return 0;
-    return samename(QFile::encodeName(part), found) ? 1 : 0;
+    return sameName(QFile::encodeName(part), found) ? 1 : 0;
 }
 
 } // namespace tarnwick

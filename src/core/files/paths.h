@@ -8,11 +8,11 @@ namespace tarnwick {
 
 // The platform's path separator: "/" here, "\" on Windows. The routines
 // take it as a parameter so that they behave the same for either.
-QString nativeseparator();
+QString nativeSeparator();
 
 // The folder path with one separator at its end (none added when it
 // already ends in one; the empty text gives the separator alone).
-QString evalpath(const QString &path, const QString &separator = nativeseparator());
+QString evalpath(const QString &path, const QString &separator = nativeSeparator());
 
 // The text after the last occurrence of separator in text, by the forward
 // scan that never starts a search at the last character.
@@ -21,6 +21,6 @@ QString retaftlast(const QString &separator, const QString &text);
 // 1 when path names an existing ordinary file, 0 otherwise. Hidden
 // entries and folders never match; names compare under the file system's
 // own rule. A failing lookup throws FileException with the error number.
-std::int16_t fileexist(const QString &path, const QString &separator = nativeseparator());
+std::int16_t fileexist(const QString &path, const QString &separator = nativeSeparator());
 
 } // namespace tarnwick

@@ -55,7 +55,7 @@ constexpr std::array<char16_t, 32> cp1252High = {
     0x0178,
 };
 
-char tobyte(char32_t c)
+char toByte(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -68,7 +68,7 @@ char tobyte(char32_t c)
 
 } // namespace
 
-QByteArray tocp1252(QStringView text)
+QByteArray toCp1252(QStringView text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -81,13 +81,13 @@ QByteArray tocp1252(QStringView text)
         } else if (c.isSurrogate()) {
             out.append('?');
         } else {
-            out.append(tobyte(c.unicode()));
+            out.append(toByte(c.unicode()));
         }
     }
     return out;
 }
 
-QString fromcp1252(QByteArrayView bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *dst = out.data();
@@ -102,7 +102,7 @@ namespace testing {
 namespace {
 std::optional<WriteFault> injectedFault;
 }
-void injectwritefault(std::optional<WriteFault> fault)
+void injectWriteFault(std::optional<WriteFault> fault)
 {
     injectedFault = fault;
 }
@@ -154,7 +154,7 @@ private:
 
 // Writes all of data at offset (or at the end for an append file) and
 // gives 0 or the errno of the failing write.
-int writeall(int fd, QByteArrayView data, off_t offset, bool positional)
+int writeAll(int fd, QByteArrayView data, off_t offset, bool positional)
 {
     qsizetype done = 0;
     while (done < data.size()) {
@@ -179,19 +179,19 @@ int writeall(int fd, QByteArrayView data, off_t offset, bool positional)
     return 0;
 }
 
-int syncfile(int fd)
+int syncFile(int fd)
 {
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         return errno; // EINVAL/EROFS: a device or pipe that cannot be synced
     return 0;
 }
 
-bool badname(const QString &path)
+bool badName(const QString &path)
 {
     return path.isEmpty() || path.contains(QChar(u'\0'));
 }
 
-QByteArray folderof(const QByteArray &native)
+QByteArray folderOf(const QByteArray &native)
 {
     const qsizetype slash = native.lastIndexOf('/');
     if (slash < 0)
@@ -203,7 +203,7 @@ QByteArray folderof(const QByteArray &native)
 
 // The file a path names once every symbolic link in its last component is
 // followed; a link to a missing file names that missing file.
-int resolvelinks(QByteArray &native)
+int resolveLinks(QByteArray &native)
 {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
@@ -215,13 +215,13 @@ int resolvelinks(QByteArray &native)
             return errno;
         target.truncate(n);
         if (!target.startsWith('/'))
-            target = folderof(native) + '/' + target;
+            target = folderOf(native) + '/' + target;
         native = target;
     }
     return ELOOP;
 }
 
-mode_t currentumask()
+mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -231,7 +231,7 @@ mode_t currentumask()
 // Replaces the file in place, for a folder that takes no new file. The
 // earlier content is kept in memory and written back if the new one cannot
 // be written whole.
-int writeinplace(const QByteArray &native, const QByteArray &data)
+int writeInPlace(const QByteArray &native, const QByteArray &data)
 {
     bool created = false;
     Fd fd(::open(native.constData(), O_RDWR | O_CLOEXEC));
@@ -265,11 +265,11 @@ int writeinplace(const QByteArray &native, const QByteArray &data)
 
     // The new text goes over the old without cutting it first, so the blocks
     // of the earlier content stay allocated for putting it back.
-    int err = writeall(fd.get(), data, 0, regular);
+    int err = writeAll(fd.get(), data, 0, regular);
     if (!err && regular && ::ftruncate(fd.get(), data.size()) != 0)
         err = errno;
     if (!err)
-        err = syncfile(fd.get());
+        err = syncFile(fd.get());
     if (!err)
         err = fd.close();
     if (!err)
@@ -284,7 +284,7 @@ int writeinplace(const QByteArray &native, const QByteArray &data)
         if (fd.valid()) {
             const std::optional<testing::WriteFault> fault = testing::injectedFault;
             testing::injectedFault.reset();
-            (void)writeall(fd.get(), earlier, 0, true);
+            (void)writeAll(fd.get(), earlier, 0, true);
             testing::injectedFault = fault;
             if (::ftruncate(fd.get(), earlier.size()) == 0)
                 (void)::fsync(fd.get());
@@ -296,7 +296,7 @@ int writeinplace(const QByteArray &native, const QByteArray &data)
 // Writes data to a new hidden file beside the target, then renames it over
 // the target: the target holds either its earlier or its new content,
 // never a part of either.
-int writereplace(const QByteArray &native, const QByteArray &data, bool &noTemporary)
+int writeReplace(const QByteArray &native, const QByteArray &data, bool &noTemporary)
 {
     noTemporary = false;
     struct stat target;
@@ -315,7 +315,7 @@ int writereplace(const QByteArray &native, const QByteArray &data, bool &noTempo
         return errno;
     }
 
-    const QByteArray folder = folderof(native);
+    const QByteArray folder = folderOf(native);
     const qsizetype slash = native.lastIndexOf('/');
     QByteArray base = slash < 0 ? native : native.mid(slash + 1);
     base.truncate(200); // room for the marks within the longest name
@@ -329,16 +329,16 @@ int writereplace(const QByteArray &native, const QByteArray &data, bool &noTempo
         return 0;
     }
 
-    const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentumask());
+    const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentUmask());
     // Mode and owner are kept where the file system allows; one without
     // them (a FAT stick) still takes the text.
     // The owner first: changing it clears the set-id bits.
     if (exists)
         (void)::fchown(fd.get(), target.st_uid, target.st_gid);
     (void)::fchmod(fd.get(), mode);
-    int err = writeall(fd.get(), data, 0, false);
+    int err = writeAll(fd.get(), data, 0, false);
     if (!err)
-        err = syncfile(fd.get());
+        err = syncFile(fd.get());
     if (!err)
         err = fd.close();
     if (!err && ::rename(temp.constData(), native.constData()) != 0) {
@@ -360,32 +360,32 @@ int writereplace(const QByteArray &native, const QByteArray &data, bool &noTempo
 
 } // namespace
 
-FileError writetextfile(const QString &path, const QString &text)
+FileError writeTextFile(const QString &path, const QString &text)
 {
-    if (badname(path))
-        return fileerror(errnum::badFileName);
+    if (badName(path))
+        return fileErrorOf(errnum::badFileName);
     QByteArray native = QFile::encodeName(path);
     if (native.endsWith('/'))
-        return errnoerror(EISDIR, path);
-    const QByteArray data = tocp1252(text) + "\r\n";
-    if (const int err = resolvelinks(native))
-        return errnoerror(err, path);
+        return errnoFileError(EISDIR, path);
+    const QByteArray data = toCp1252(text) + "\r\n";
+    if (const int err = resolveLinks(native))
+        return errnoFileError(err, path);
     bool noTemporary = false;
-    int err = writereplace(native, data, noTemporary);
+    int err = writeReplace(native, data, noTemporary);
     if (!err && noTemporary)
-        err = writeinplace(native, data);
-    return errnoerror(err, QFile::decodeName(native));
+        err = writeInPlace(native, data);
+    return errnoFileError(err, QFile::decodeName(native));
 }
 
-FileError appendtextfile(const QString &path, const QString &text)
+FileError appendTextFile(const QString &path, const QString &text)
 {
-    if (badname(path))
-        return fileerror(errnum::badFileName);
+    if (badName(path))
+        return fileErrorOf(errnum::badFileName);
     QByteArray native = QFile::encodeName(path);
-    const QByteArray data = tocp1252(text) + "\r\n";
+    const QByteArray data = toCp1252(text) + "\r\n";
     // A link to a missing file creates that file, as a plain open would.
-    if (const int err = resolvelinks(native))
-        return errnoerror(err, path);
+    if (const int err = resolveLinks(native))
+        return errnoFileError(err, path);
 
     bool created = false;
     Fd fd(::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
@@ -395,16 +395,16 @@ FileError appendtextfile(const QString &path, const QString &text)
         created = fd.valid();
     }
     if (!fd.valid())
-        return errnoerror(errno, QFile::decodeName(native));
+        return errnoFileError(errno, QFile::decodeName(native));
 
     struct stat st;
     if (::fstat(fd.get(), &st) != 0)
-        return errnoerror(errno, path);
+        return errnoFileError(errno, path);
     const bool regular = S_ISREG(st.st_mode);
 
-    int err = writeall(fd.get(), data, 0, false);
+    int err = writeAll(fd.get(), data, 0, false);
     if (!err)
-        err = syncfile(fd.get());
+        err = syncFile(fd.get());
     if (!err)
         err = fd.close();
     if (!err)
@@ -421,12 +421,12 @@ FileError appendtextfile(const QString &path, const QString &text)
     } else if (regular) {
         (void)::truncate(native.constData(), st.st_size);
     }
-    return errnoerror(err, path);
+    return errnoFileError(err, path);
 }
 
 std::int16_t outputfile(const QString &path, const QString &text, MessageBoxes &boxes)
 {
-    const FileError error = writetextfile(path, text);
+    const FileError error = writeTextFile(path, text);
     if (!error.failed())
         return 1;
     showerror(boxes, error, path, QString(), path, QString());
@@ -435,24 +435,24 @@ std::int16_t outputfile(const QString &path, const QString &text, MessageBoxes &
 
 std::int16_t appendfile(const QString &path, const QString &text, MessageBoxes &boxes)
 {
-    const FileError error = appendtextfile(path, text);
+    const FileError error = appendTextFile(path, text);
     if (!error.failed())
         return 1;
     showerror(boxes, error, path, path, path, path);
     return 0;
 }
 
-TextLines readtextlines(const QString &path, int maxLines)
+TextLines readTextLines(const QString &path, int maxLines)
 {
     TextLines result;
-    if (badname(path)) {
-        result.error = fileerror(errnum::badFileName);
+    if (badName(path)) {
+        result.error = fileErrorOf(errnum::badFileName);
         return result;
     }
     const QByteArray native = QFile::encodeName(path);
     Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
-        result.error = errnoerror(errno, path);
+        result.error = errnoFileError(errno, path);
         return result;
     }
     if (maxLines <= 0)
@@ -472,7 +472,7 @@ TextLines readtextlines(const QString &path, int maxLines)
                 n = ::read(fd.get(), buffer, sizeof buffer);
             } while (n < 0 && errno == EINTR);
             if (n < 0) {
-                result.error = errnoerror(errno, path);
+                result.error = errnoFileError(errno, path);
                 return result;
             }
             have = n;
@@ -481,9 +481,9 @@ TextLines readtextlines(const QString &path, int maxLines)
         }
         if (eof) {
             if (inLine)
-                result.lines.append(fromcp1252(line));
+                result.lines.append(fromCp1252(line));
             if (result.lines.size() < maxLines)
-                result.error = fileerror(errnum::pastEnd);
+                result.error = fileErrorOf(errnum::pastEnd);
             return result;
         }
         if (pendingCr) {
@@ -503,7 +503,7 @@ TextLines readtextlines(const QString &path, int maxLines)
             continue;
         pendingCr = buffer[end] == '\r';
         ++at;
-        result.lines.append(fromcp1252(line));
+        result.lines.append(fromCp1252(line));
         line.clear();
         inLine = false;
         if (result.lines.size() >= maxLines)

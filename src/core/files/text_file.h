@@ -15,16 +15,16 @@ class MessageBoxes;
 
 // Text files are single-byte Windows-1252: "£" is 0xA3, a character the
 // code page cannot hold becomes "?".
-QByteArray tocp1252(QStringView text);
-QString fromcp1252(QByteArrayView bytes);
+QByteArray toCp1252(QStringView text);
+QString fromCp1252(QByteArrayView bytes);
 
 // Replaces the file's content with text and CR LF, atomically: on failure
 // the earlier content stays whole. Reports nothing.
-FileError writetextfile(const QString &path, const QString &text);
+FileError writeTextFile(const QString &path, const QString &text);
 
 // Appends text and CR LF; on failure the file is cut back to its earlier
 // length. Reports nothing.
-FileError appendtextfile(const QString &path, const QString &text);
+FileError appendTextFile(const QString &path, const QString &text);
 
 // The two writers of the program: on failure they report through showerror
 // (outputfile with file = path, drive "", path = path, alt ""; appendfile
@@ -41,7 +41,7 @@ struct TextLines
     QStringList lines;
     FileError error;
 };
-TextLines readtextlines(const QString &path, int maxLines);
+TextLines readTextLines(const QString &path, int maxLines);
 
 namespace testing {
 // Makes every write of the two writers fail with error (an errno value)
@@ -52,7 +52,7 @@ struct WriteFault
     qint64 afterBytes = 0;
     int error = 0;
 };
-void injectwritefault(std::optional<WriteFault> fault);
+void injectWriteFault(std::optional<WriteFault> fault);
 } // namespace testing
 
 } // namespace tarnwick

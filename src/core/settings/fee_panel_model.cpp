@@ -23,7 +23,7 @@ const QString &pound()
 
 } // namespace
 
-QString boxtext(QStringView typed)
+QString withoutLineBreaks(QStringView typed)
 {
     QString text;
     text.reserve(typed.size());
@@ -44,7 +44,7 @@ BoxEntry pastedEntry(QStringView text, qsizetype cursor)
     // What followed the cursor before the paste; a line break there could
     // only come from a text the program set, and is dropped as ever.
     const qsizetype rest = std::max(cursor, lineEnd);
-    return BoxEntry { text.left(lineEnd).toString() + boxtext(text.mid(rest)), lineEnd };
+    return BoxEntry { text.left(lineEnd).toString() + withoutLineBreaks(text.mid(rest)), lineEnd };
 }
 
 // Reports one change to the view once the outermost step and every rule it
@@ -111,7 +111,7 @@ void FeePanelModel::click(FeeRow r)
 void FeePanelModel::setText(FeeRow r, const QString &text)
 {
     ChangeScope scope(*this);
-    at(r).text = boxtext(text);
+    at(r).text = withoutLineBreaks(text);
 }
 
 void FeePanelModel::enabletxt(FeeRow r)
@@ -271,7 +271,7 @@ void FeePanelModel::setChangedHandler(std::function<void()> handler)
     m_changed = std::move(handler);
 }
 
-QString tooltip(FeeRow r)
+QString feeToolTip(FeeRow r)
 {
     switch (r) {
     case FeeRow::Flat:
@@ -290,7 +290,7 @@ QString tooltip(FeeRow r)
     return {};
 }
 
-QString hoverhint(FeeRow r)
+QString feeHoverHint(FeeRow r)
 {
     switch (r) {
     case FeeRow::Min:
@@ -298,7 +298,7 @@ QString hoverhint(FeeRow r)
     case FeeRow::Max:
         return QStringLiteral("Set maximum commission in \u00A3/$");
     default:
-        return tooltip(r);
+        return feeToolTip(r);
     }
 }
 

@@ -45,7 +45,7 @@ struct CurrencyCaptions
 // A text as it may enter a box, typed or pasted: CR and LF are dropped, so a
 // box never holds a line break (one would shift every later line of the
 // settings file). Used by the boxes of both panels.
-QString boxtext(QStringView typed);
+QString withoutLineBreaks(QStringView typed);
 
 // A box's text and cursor after a paste or a drop, the cursor standing just
 // after what came in. When that holds a line break, only its first line is
@@ -80,7 +80,7 @@ public:
     void setTicked(FeeRow r, bool ticked);
     // A user click on the check box: toggles it, ignored when it is disabled.
     void click(FeeRow r);
-    // The box's text; CR and LF are dropped (see boxtext).
+    // The box's text; CR and LF are dropped (see withoutLineBreaks).
     void setText(FeeRow r, const QString &text);
 
     // enabletxt / disabletxt: the enabled state first, the colour second.
@@ -130,7 +130,7 @@ private:
 
 // The pop-up text and the status-line hint of each check box; neither
 // changes with the currency.
-QString tooltip(FeeRow r);
-QString hoverhint(FeeRow r);
+QString feeToolTip(FeeRow r);
+QString feeHoverHint(FeeRow r);
 
 } // namespace tarnwick

@@ -2,8 +2,8 @@
 
 #include "core/calc/numbers.h"
 #include "core/files/paths.h"
-#include "core/platform.h"
 #include "core/files/text_file.h"
+#include "core/platform.h"
 
 #include <array>
 
@@ -28,12 +28,12 @@ const QString &pound()
 
 } // namespace
 
-QString settingspath(const QString &root)
+QString settingsPath(const QString &root)
 {
     return root + QStringLiteral("twConfig.txt");
 }
 
-QString defaultsettingstext()
+QString defaultSettingsText()
 {
     // Thirteen values, each but the last followed by CR LF, then nine CR LF
     // after the currency: outputfile's own CR LF makes lines 14 to 16 and six
@@ -46,12 +46,12 @@ QString defaultsettingstext()
     return text;
 }
 
-QString settingstext(const FeePanelModel &panel, const TradeTexts &trade)
+QString settingsText(const FeePanelModel &panel, const TradeTexts &trade)
 {
     QString text;
     // A line break inside an item would shift every later line of the file;
     // the boxes never hold one, and this keeps the file whole regardless.
-    const auto line = [&text](const QString &item) { text += boxtext(item) + crlf; };
+    const auto line = [&text](const QString &item) { text += withoutLineBreaks(item) + crlf; };
     for (const FeeRow r : fileRows)
         line(panel.row(r).text);
     for (const FeeRow r : fileRows)
@@ -67,7 +67,7 @@ QString settingstext(const FeePanelModel &panel, const TradeTexts &trade)
 
 namespace {
 
-LoadResult loadlines(const TextLines &read, FeePanelModel &panel)
+LoadResult loadLines(const TextLines &read, FeePanelModel &panel)
 {
     const QStringList &lines = read.lines;
     LoadResult result;
@@ -77,7 +77,7 @@ LoadResult loadlines(const TextLines &read, FeePanelModel &panel)
     const auto failedAt = [&](int line) {
         if (line <= lines.size())
             return false;
-        result.error = read.error.failed() ? read.error : fileerror(errnum::pastEnd);
+        result.error = read.error.failed() ? read.error : fileErrorOf(errnum::pastEnd);
         return true;
     };
 
@@ -120,20 +120,20 @@ LoadResult loadlines(const TextLines &read, FeePanelModel &panel)
 
 LoadResult loadfile(const QString &path, FeePanelModel &panel)
 {
-    return loadlines(readtextlines(path, fileLines), panel);
+    return loadLines(readTextLines(path, fileLines), panel);
 }
 
-LoadResult loaddefaults(FeePanelModel &panel)
+LoadResult loadDefaults(FeePanelModel &panel)
 {
     // The lines of the default file as the reader gives them back: its text
     // has CR LF line ends only, and every character of it survives the
     // code page unchanged.
-    return loadlines(TextLines { defaultsettingstext().split(crlf), FileError() }, panel);
+    return loadLines(TextLines { defaultSettingsText().split(crlf), FileError() }, panel);
 }
 
 std::int16_t initfile(const QString &root, MessageBoxes &boxes)
 {
-    if (outputfile(settingspath(root), defaultsettingstext(), boxes) != 0)
+    if (outputfile(settingsPath(root), defaultSettingsText(), boxes) != 0)
         return 1;
     boxes.show(QStringLiteral("Unable to save configs"), QStringLiteral("Error!"), BoxButtons::Ok);
     return 0;
@@ -142,9 +142,9 @@ std::int16_t initfile(const QString &root, MessageBoxes &boxes)
 std::int16_t savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
     MessageBoxes &boxes, const StatusLine &statusBot)
 {
-    if (outputfile(settingspath(root), settingstext(panel, trade), boxes) != 0) {
+    if (outputfile(settingsPath(root), settingsText(panel, trade), boxes) != 0) {
         if (statusBot)
-            statusBot(statussaved());
+            statusBot(statusSaved());
         boxes.show(QStringLiteral("Settings Saved"), QStringLiteral("Success"), BoxButtons::Ok);
         return 1;
     }
@@ -155,7 +155,7 @@ std::int16_t savefile(const QString &root, const FeePanelModel &panel, const Tra
 
 InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
 {
-    const QString path = settingspath(root);
+    const QString path = settingsPath(root);
     InitResult result;
     try {
         Tab tab = Tab::Calculate;
@@ -183,22 +183,22 @@ InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxe
     return result;
 }
 
-QString statussaved()
+QString statusSaved()
 {
     return QStringLiteral("Variables saved to the config file");
 }
 
-QString statussavedlastaction()
+QString statusSavedLastAction()
 {
     return QStringLiteral("Last Action: Variables saved to the config file");
 }
 
-QString statusrestored()
+QString statusRestored()
 {
     return QStringLiteral("Variables restored from config file");
 }
 
-QString statusreset()
+QString statusReset()
 {
     return QStringLiteral("Last Action: Config file reset");
 }
@@ -210,17 +210,17 @@ SettingsCommandResult settingsStartUp(
     InitResult init = ctlinit(root, panel, boxes);
     if (init.error.failed()) {
         if (init.linesApplied == 0)
-            init.trade = loaddefaults(panel).trade;
+            init.trade = loadDefaults(panel).trade;
         // A file that is there but could not be read in full: the user
         // should know which file the panels do not match.
         bool present = false;
         try {
-            present = fileexist(settingspath(root)) != 0;
+            present = fileexist(settingsPath(root)) != 0;
         } catch (const FileException &) {
             present = true; // something stands there that could not be looked at
         }
         if (present)
-            result.statusBot = statusNotLoaded(settingspath(root));
+            result.statusBot = statusNotLoaded(settingsPath(root));
         init.tab = Tab::Variables;
         if (!panel.pubcurrency.isEmpty()) {
             panel.setcurrency();
@@ -251,7 +251,8 @@ QString statusNothingChanged()
     return QStringLiteral("No settings changed");
 }
 
-SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
+SettingsCommandResult resetSettingsCommand(
+    const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
     // The reset replaces the saved schedule and trade texts for good, so it
@@ -262,28 +263,28 @@ SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, M
     }
     initfile(root, boxes);
     result.init = ctlinit(root, panel, boxes);
-    result.statusBot = statusreset();
+    result.statusBot = statusReset();
     return result;
 }
 
-SettingsCommandResult restoresettings(
+SettingsCommandResult restoreSettingsCommand(
     const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
     result.init = ctlinit(root, panel, boxes);
-    result.statusBot = statusrestored();
+    result.statusBot = statusRestored();
     return result;
 }
 
-SettingsCommandResult savesettings(const QString &root, const FeePanelModel &panel,
+SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot)
 {
-    SettingsCommandResult result = savedefault(root, panel, trade, boxes, statusBot);
-    result.statusTop = statussavedlastaction();
+    SettingsCommandResult result = saveDefaultCommand(root, panel, trade, boxes, statusBot);
+    result.statusTop = statusSavedLastAction();
     return result;
 }
 
-SettingsCommandResult savedefault(const QString &root, const FeePanelModel &panel,
+SettingsCommandResult saveDefaultCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot)
 {
     savefile(root, panel, trade, boxes, statusBot);

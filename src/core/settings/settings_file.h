@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/calc/types.h"
-#include "core/settings/fee_panel_model.h"
 #include "core/files/file_error.h"
+#include "core/settings/fee_panel_model.h"
 
 #include <QString>
 
@@ -23,15 +23,15 @@ enum class Tab { None, Variables, Calculate, Results };
 // lines, Windows-1252, CR LF.
 
 // root (the application folder with its trailing separator) + "twConfig.txt".
-QString settingspath(const QString &root);
+QString settingsPath(const QString &root);
 
 // The text initfile hands outputfile (70 characters: the thirteen default
 // values and 21 CR LF; outputfile adds the 22nd, making 72 bytes).
-QString defaultsettingstext();
+QString defaultSettingsText();
 
 // The text savefile hands outputfile: the 16 lines, each with CR LF, then
 // four more CR LF (outputfile adds a fifth).
-QString settingstext(const FeePanelModel &panel, const TradeTexts &trade);
+QString settingsText(const FeePanelModel &panel, const TradeTexts &trade);
 
 // What a load reached: error.number is 0 when all 16 lines were read, else
 // the failure's number (53 missing, 75 unreadable, 62 fewer than 16 lines).
@@ -54,7 +54,7 @@ LoadResult loadfile(const QString &path, FeePanelModel &panel);
 
 // Reads the default schedule into panel as loadfile reads the default file
 // that a first start writes, without writing or reading any file.
-LoadResult loaddefaults(FeePanelModel &panel);
+LoadResult loadDefaults(FeePanelModel &panel);
 
 // Writes the default file; on failure (already reported by outputfile) shows
 // "Unable to save configs". 1 on success, 0 on failure.
@@ -91,10 +91,10 @@ struct InitResult
 InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
 
 // Status line texts of the settings commands.
-QString statussaved(); // "Variables saved to the config file"
-QString statussavedlastaction(); // "Last Action: Variables saved to the config file"
-QString statusrestored(); // "Variables restored from config file"
-QString statusreset(); // "Last Action: Config file reset"
+QString statusSaved(); // "Variables saved to the config file"
+QString statusSavedLastAction(); // "Last Action: Variables saved to the config file"
+QString statusRestored(); // "Variables restored from config file"
+QString statusReset(); // "Last Action: Config file reset"
 
 // The outcome of a settings command for the main window: what ctlinit left
 // to apply (when it ran) and the new texts of the two status lines (nullopt:
@@ -124,21 +124,22 @@ QString statusNotLoaded(const QString &path);
 // schedule; No (the default answer) changes nothing and the bottom line says
 // "No settings changed". Yes: initfile, ctlinit, bottom line "Last Action:
 // Config file reset" whatever the outcome.
-SettingsCommandResult resetsettings(const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
+SettingsCommandResult resetSettingsCommand(
+    const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
 QString resetQuestion(); // "Replace the saved settings with the default schedule?"
 QString resetQuestionTitle(); // "Reset Settings?"
 QString statusNothingChanged(); // "No settings changed"
 // File menu "&RestoreSettings": ctlinit, bottom line "Variables restored from
 // config file".
-SettingsCommandResult restoresettings(
+SettingsCommandResult restoreSettingsCommand(
     const QString &root, FeePanelModel &panel, MessageBoxes &boxes);
 // File menu "&SaveSettings": savefile (which writes the bottom line on
 // success), then the top line "Last Action: Variables saved to the config
 // file" whatever the outcome.
-SettingsCommandResult savesettings(const QString &root, const FeePanelModel &panel,
+SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
 // The trade panel's "&Save settings as default": savefile alone.
-SettingsCommandResult savedefault(const QString &root, const FeePanelModel &panel,
+SettingsCommandResult saveDefaultCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
 
 } // namespace tarnwick

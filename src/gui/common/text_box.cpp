@@ -48,7 +48,7 @@ TextBox::TextBox(QWidget *parent)
 
 void TextBox::setBoxText(const QString &text)
 {
-    const QString clean = boxtext(text);
+    const QString clean = withoutLineBreaks(text);
     // Raise the limit first: setText cuts a text to the limit.
     setMaxLength(std::max(typingLimit, int(clean.size())));
     setText(clean);

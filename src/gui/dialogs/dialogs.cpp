@@ -1,12 +1,12 @@
 #include "gui/dialogs/dialogs.h"
 
+#include "core/commands/help_command.h"
+#include "core/commands/save_results.h"
+#include "core/platform.h"
+#include "gui/common/form_load.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/currency_dialog.h"
-#include "gui/common/form_load.h"
 #include "gui/dialogs/save_data_dialog.h"
-#include "core/commands/help_command.h"
-#include "core/platform.h"
-#include "core/commands/save_results.h"
 
 #include <QLineEdit>
 
@@ -77,7 +77,7 @@ void Dialogs::about()
 
 void Dialogs::help()
 {
-    helpcommand(m_platform);
+    helpCommand(m_platform);
 }
 
 void Dialogs::saveResults(const QString &pubfiletext)
@@ -87,9 +87,9 @@ void Dialogs::saveResults(const QString &pubfiletext)
         forgetOnDiscard(m_saveDataDialog, this);
     }
     formload(m_saveDataDialog, m_owner);
-    m_saveDataDialog->setTag(savetext(pubfiletext));
+    m_saveDataDialog->setTag(saveText(pubfiletext));
     m_saveDataDialog->setReferrer(m_owner);
-    m_saveDataDialog->fileNameBox()->setText(proposedfilename());
+    m_saveDataDialog->fileNameBox()->setText(proposedFileName());
 }
 
 } // namespace tarnwick

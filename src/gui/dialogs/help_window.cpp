@@ -70,7 +70,7 @@ void HelpWindow::open(const QString &path)
         QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
 }
 
-void showhelpwindow(const QString &path)
+void showHelpWindow(const QString &path)
 {
     if (!theWindow) {
         theWindow = new HelpWindow;
@@ -84,7 +84,7 @@ void showhelpwindow(const QString &path)
     theWindow->activateWindow();
 }
 
-HelpWindow *helpwindow()
+HelpWindow *currentHelpWindow()
 {
     return theWindow;
 }

@@ -31,9 +31,9 @@ private:
 
 // Opens path in the help window, creating the window on first use, and
 // brings it to the front. This is the desktop's help viewer.
-void showhelpwindow(const QString &path);
+void showHelpWindow(const QString &path);
 
 // The help window, or none before the first use.
-HelpWindow *helpwindow();
+HelpWindow *currentHelpWindow();
 
 } // namespace tarnwick

@@ -1,12 +1,12 @@
 #include "gui/dialogs/save_data_dialog.h"
 
-#include "gui/common/look.h"
-#include "gui/common/text_box.h"
-#include "gui/common/form_load.h"
+#include "core/commands/save_results.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/platform.h"
-#include "core/commands/save_results.h"
+#include "gui/common/form_load.h"
+#include "gui/common/look.h"
+#include "gui/common/text_box.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -44,7 +44,7 @@ struct FolderRow
 
 // The rows a classic folder list shows for folder: the root, each folder on
 // the way down, the folder itself, then its subfolders one step further in.
-QList<FolderRow> folderrows(const QString &folder)
+QList<FolderRow> folderRows(const QString &folder)
 {
     const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
     const QString root = QDir(clean).isRoot() ? clean : QFileInfo(clean).absoluteDir().rootPath();
@@ -156,8 +156,8 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
 
     // A fresh dialog starts at the process's current drive and folder.
     const QString current = m_platform.folders.currentFolder();
-    const QString drive = driveof(current);
-    QStringList drives = drivelist();
+    const QString drive = driveOf(current);
+    QStringList drives = mountedDrives();
     if (!drives.contains(drive))
         drives.append(drive);
     m_drives->addItems(drives);
@@ -183,7 +183,7 @@ void SaveDataDialog::fillFolders()
     m_folders->clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QList<FolderRow> rows = folderrows(m_folder);
+    const QList<FolderRow> rows = folderRows(m_folder);
     int shown = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const FolderRow &row = rows[i];
@@ -204,14 +204,14 @@ void SaveDataDialog::refreshFiles()
 
 void SaveDataDialog::onSave()
 {
-    savedata(m_folder, m_fileName->text(), m_tag, m_platform.boxes);
+    saveData(m_folder, m_fileName->text(), m_tag, m_platform.boxes);
     refreshFiles();
 }
 
 void SaveDataDialog::onDriveChange(int index)
 {
     const QString drive = m_drives->itemText(index);
-    const DriveFolder opened = drivefolder(drive, m_platform.folders.currentFolder());
+    const DriveFolder opened = openDrive(drive, m_platform.folders.currentFolder());
     if (opened.error.failed()) {
         // The drive list keeps the new drive; the folder and file lists stay
         // where they were.

@@ -126,7 +126,7 @@ QString CtlCalc::getselling() const
     return m_selling->text();
 }
 
-void CtlCalc::setcaptions(const QString &initial, const QString &selling)
+void CtlCalc::setCaptions(const QString &initial, const QString &selling)
 {
     m_lblinitial->setText(initial);
     m_lblSelling->setText(selling);

@@ -34,7 +34,7 @@ public:
     TradeTexts tradeTexts() const { return { getunits(), getinitial(), getselling() }; }
 
     // The captions of the two price labels, which follow the currency.
-    void setcaptions(const QString &initial, const QString &selling);
+    void setCaptions(const QString &initial, const QString &selling);
 
     // How each trade text was read, for those that are not wholly a number
     // (units, purchase, selling): shown beside the box and as its tooltip

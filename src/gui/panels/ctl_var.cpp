@@ -80,8 +80,8 @@ CtlVar::CtlVar(QWidget *parent)
         auto *check = new QCheckBox(this);
         check->setObjectName(QLatin1String(checkName(r)));
         check->setGeometry(twipsRect(0, top, 3015, 375));
-        check->setToolTip(tooltip(r));
-        hints->add(check, hoverhint(r));
+        check->setToolTip(feeToolTip(r));
+        hints->add(check, feeHoverHint(r));
         // clicked comes from the user alone (mouse, space bar, access key),
         // never from a tick that refresh sets, so the model sees each user
         // click once.

@@ -1,6 +1,6 @@
+#include "calc_fixtures.h"
 #include "core/calc/report.h"
 #include "core/calc/results_model.h"
-#include "calc_fixtures.h"
 #include "fake_platform.h"
 
 #include <QTest>
@@ -200,10 +200,10 @@ void TestReport::bothForms()
     QFETCH(QString, display);
     QFETCH(QString, file);
 
-    const auto figures = reportfigures(results);
+    const auto figures = reportFigures(results);
     QVERIFY(figures.has_value());
-    QCOMPARE(displayform(*figures, currency), display);
-    QCOMPARE(fileform(*figures, currency, fixedClock), file);
+    QCOMPARE(displayForm(*figures, currency), display);
+    QCOMPARE(fileForm(*figures, currency, fixedClock), file);
 }
 
 // One line of each form for a value at a sign or rounding edge; the line
@@ -292,10 +292,10 @@ void TestReport::markersAndRounding()
     QFETCH(int, fileLine);
     QFETCH(QString, file);
 
-    const auto figures = reportfigures(results);
+    const auto figures = reportFigures(results);
     QVERIFY(figures.has_value());
-    const QString displayText = displayform(*figures, QStringLiteral("£"));
-    const QString fileText = fileform(*figures, QStringLiteral("£"), fixedClock);
+    const QString displayText = displayForm(*figures, QStringLiteral("£"));
+    const QString fileText = fileForm(*figures, QStringLiteral("£"), fixedClock);
     QVERIFY(!displayText.endsWith(u'\n'));
     QVERIFY(fileText.endsWith(QStringLiteral("\r\n")));
     const QStringList displayLines = displayText.split(QStringLiteral("\r\n"));
@@ -310,7 +310,7 @@ void TestReport::markersAndRounding()
 // kept apart.
 void TestReport::figuresKeepTheirSigns()
 {
-    const auto b = reportfigures(exampleB());
+    const auto b = reportFigures(exampleB());
     QVERIFY(b.has_value());
     const QStringList texts { b->amountrisked, b->breakeven, b->repurchase, b->feestotal,
         b->levytotal, b->commission, b->buycomm, b->salecomm, b->stampduty, b->recovered, b->margin,
@@ -322,7 +322,7 @@ void TestReport::figuresKeepTheirSigns()
     QVERIFY(b->recoveredNegative);
     QVERIFY(b->loss);
 
-    const auto a = reportfigures(exampleA());
+    const auto a = reportFigures(exampleA());
     QVERIFY(a.has_value());
     QVERIFY(!a->repurchaseNegative);
     QVERIFY(!a->recoveredNegative);
@@ -351,8 +351,8 @@ void TestReport::figuresWrittenOverEarlierOnes()
     ReportFigures kept;
     for (const CalcResults &r :
         { exampleB(), large, exampleA(), tooLarge, exampleB(), exampleA() }) {
-        const auto fresh = reportfigures(r);
-        QCOMPARE(reportfigures(r, kept), fresh.has_value());
+        const auto fresh = reportFigures(r);
+        QCOMPARE(reportFigures(r, kept), fresh.has_value());
         if (fresh)
             QCOMPARE(texts(kept), texts(*fresh));
     }
@@ -376,7 +376,7 @@ void TestReport::wholeNumbersBeyondRange_data()
 void TestReport::wholeNumbersBeyondRange()
 {
     QFETCH(CalcResults, results);
-    QVERIFY(!reportfigures(results).has_value());
+    QVERIFY(!reportFigures(results).has_value());
 }
 
 // The whole request, from the texts as typed to the box, the saved text and

@@ -1,5 +1,5 @@
-#include "core/calc/request.h"
 #include "calc_fixtures.h"
+#include "core/calc/request.h"
 
 #include <QTest>
 
@@ -42,7 +42,7 @@ void TestValidation::readtradeReplacesOnlyEmptyPrices()
     QFETCH(double, numunits);
     QFETCH(double, startprice);
     QFETCH(double, endprice);
-    const TradeNumbers n = readtrade(texts);
+    const TradeNumbers n = readTrade(texts);
     QCOMPARE(n.numunits, numunits);
     QCOMPARE(n.startprice, startprice);
     QCOMPARE(n.endprice, endprice);
@@ -207,7 +207,7 @@ void TestValidation::brokenRulesInOrder()
     QFETCH(TradeTexts, texts);
     QFETCH(QStringList, messages);
 
-    const TradeNumbers n = readtrade(texts);
+    const TradeNumbers n = readTrade(texts);
     const std::vector<ValidationError> errors
         = validate(findvals(fees, n.numunits, n.startprice, n.endprice));
     QStringList actual;

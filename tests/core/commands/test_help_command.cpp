@@ -1,7 +1,7 @@
-#include "fake_platform.h"
-#include "test_files.h"
 #include "core/commands/help_command.h"
 #include "core/platform.h"
+#include "fake_platform.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +63,7 @@ private Q_SLOTS:
             QVERIFY(test::writeFile(current.filePath(helpName), QByteArray()));
 
         Platform platform = fake.platform();
-        helpcommand(platform);
+        helpCommand(platform);
 
         if (viewerOpens) {
             // The file that was found is the one opened.
@@ -89,9 +89,9 @@ private Q_SLOTS:
     {
         test::FakePlatform fake;
         fake.appFolder = QStringLiteral("/opt/tarnwick");
-        QCOMPARE(helpfilepath(fake), QStringLiteral("/opt/tarnwick/Tarnwick.hlp"));
+        QCOMPARE(helpFilePath(fake), QStringLiteral("/opt/tarnwick/Tarnwick.hlp"));
         fake.appFolder = QStringLiteral("/");
-        QCOMPARE(helpfilepath(fake), QStringLiteral("/Tarnwick.hlp"));
+        QCOMPARE(helpFilePath(fake), QStringLiteral("/Tarnwick.hlp"));
     }
 };
 

@@ -1,8 +1,8 @@
+#include "core/commands/save_results.h"
+#include "core/platform.h"
 #include "fake_platform.h"
 #include "saved_report.h"
 #include "test_files.h"
-#include "core/platform.h"
-#include "core/commands/save_results.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ private Q_SLOTS:
     void noResultsGivesMessage()
     {
         test::FakePlatform fake;
-        QVERIFY(!checkresults(QString(), fake));
+        QVERIFY(!checkResults(QString(), fake));
         QCOMPARE(fake.boxes.size(), 1);
         QCOMPARE(fake.boxes[0].title, QStringLiteral("No Results!"));
         QCOMPARE(fake.boxes[0].text,
@@ -37,21 +37,21 @@ private Q_SLOTS:
         QCOMPARE(fake.boxes[0].buttons, BoxButtons::Ok);
 
         // The same message every time the command is used without results.
-        QVERIFY(!checkresults(QString(), fake));
+        QVERIFY(!checkResults(QString(), fake));
         QCOMPARE(fake.boxes.size(), 2);
     }
 
     void resultsPassTheCheckSilently()
     {
         test::FakePlatform fake;
-        QVERIFY(checkresults(report, fake));
+        QVERIFY(checkResults(report, fake));
         QVERIFY(fake.boxes.isEmpty());
     }
 
     void saveTextEndsInTwoLineBreaks()
     {
-        QCOMPARE(savetext(QStringLiteral("A\r\n")), QStringLiteral("A\r\n\r\n\r\n"));
-        QCOMPARE(proposedfilename(), QStringLiteral("Statistics.txt"));
+        QCOMPARE(saveText(QStringLiteral("A\r\n")), QStringLiteral("A\r\n\r\n\r\n"));
+        QCOMPARE(proposedFileName(), QStringLiteral("Statistics.txt"));
     }
 
     void newNameIsSaved()
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         test::FakePlatform fake;
-        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+        QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Saved);
         QCOMPARE(test::readFile(dir.filePath(QStringLiteral("Statistics.txt"))), savedCopy);
         QCOMPARE(fake.boxes.size(), 1);
@@ -73,7 +73,7 @@ private Q_SLOTS:
         // a folder given with one at its end is taken as it is.
         QTemporaryDir dir;
         test::FakePlatform fake;
-        QCOMPARE(savedata(dir.path() + QLatin1Char('/'), QStringLiteral("r.txt"), savetext(report),
+        QCOMPARE(saveData(dir.path() + QLatin1Char('/'), QStringLiteral("r.txt"), saveText(report),
                      fake),
             SaveOutcome::Saved);
         QCOMPARE(test::readFile(dir.filePath(QStringLiteral("r.txt"))), savedCopy);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         test::FakePlatform fake;
         fake.answers = { reply };
         QCOMPARE(
-            int(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake)),
+            int(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake)),
             outcome);
         QCOMPARE(test::readFile(path), content);
 
@@ -138,11 +138,11 @@ private Q_SLOTS:
         test::FakePlatform fake;
         // The fake takes a queued answer for every box, OK boxes included.
         fake.answers = { answer::ok, answer::yes, answer::ok, answer::yes };
-        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+        QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Saved);
-        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+        QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Appended);
-        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+        QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Appended);
         // Each copy carries the date and time of the calculation.
         QCOMPARE(test::readFile(path), savedCopy + savedCopy + savedCopy);
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         test::FakePlatform fake;
-        QCOMPARE(savedata(dir.path(), QString(), savetext(report), fake), SaveOutcome::Failed);
+        QCOMPARE(saveData(dir.path(), QString(), saveText(report), fake), SaveOutcome::Failed);
         QCOMPARE(fake.boxes.size(), 1);
         QCOMPARE(fake.boxes[0].title, QStringLiteral("File Save Error!"));
         QCOMPARE(fake.boxes[0].text,
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(test::writeFile(
             dir.filePath(QStringLiteral("statistics.txt")), QByteArray("keep\r\n")));
         test::FakePlatform fake;
-        QCOMPARE(savedata(dir.path(), QStringLiteral("Statistics.txt"), savetext(report), fake),
+        QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Saved);
         QCOMPARE(
             test::readFile(dir.filePath(QStringLiteral("statistics.txt"))), QByteArray("keep\r\n"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(loop, loop));
         test::FakePlatform fake;
         const QString path = loop + QStringLiteral("/Statistics.txt");
-        QCOMPARE(savedata(loop, QStringLiteral("Statistics.txt"), savetext(report), fake),
+        QCOMPARE(saveData(loop, QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Failed);
         QCOMPARE(fake.boxes.size(), 1);
         QCOMPARE(fake.boxes[0].title, QStringLiteral("File Save Error!"));
@@ -225,13 +225,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString current = QDir::toNativeSeparators(dir.path());
         if (drive.isEmpty())
-            drive = driveof(current);
+            drive = driveOf(current);
         if (folder == QStringLiteral("<current>"))
             folder = current;
         else if (folder == QStringLiteral("<drive>"))
             folder = drive;
 
-        const DriveFolder opened = drivefolder(drive, useCurrent ? current : QString());
+        const DriveFolder opened = openDrive(drive, useCurrent ? current : QString());
         QCOMPARE(opened.error.number, error);
         QCOMPARE(opened.folder, folder);
     }
@@ -239,9 +239,9 @@ private Q_SLOTS:
     void driveListHoldsTheCurrentDrive()
     {
         QTemporaryDir dir;
-        const QStringList drives = drivelist();
+        const QStringList drives = mountedDrives();
         QVERIFY(!drives.isEmpty());
-        QVERIFY2(drives.contains(driveof(dir.path())), qPrintable(drives.join(u' ')));
+        QVERIFY2(drives.contains(driveOf(dir.path())), qPrintable(drives.join(u' ')));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "fake_platform.h"
 #include "core/files/file_error.h"
+#include "fake_platform.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, code);
 
-        const ErrorBox box = errorbox(fileerror(number), file, drive, path, alt);
+        const ErrorBox box = errorBoxFor(fileErrorOf(number), file, drive, path, alt);
         QCOMPARE(box.shown, shown);
         QCOMPARE(box.title, title);
         QCOMPARE(box.text, text);
@@ -105,7 +105,7 @@ private Q_SLOTS:
 
         // showerror shows exactly that box, OK only, and gives its code.
         test::FakePlatform fake;
-        QCOMPARE(int(showerror(fake, fileerror(number), file, drive, path, alt)), code);
+        QCOMPARE(int(showerror(fake, fileErrorOf(number), file, drive, path, alt)), code);
         QCOMPARE(fake.boxes.size(), shown ? 1 : 0);
         if (shown) {
             QCOMPARE(fake.boxes[0].title, title);
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void catchAllShowsTheFailuresOwnDescription()
     {
         const FileError error { 61, QStringLiteral("No space left on the stick") };
-        const ErrorBox box = errorbox(error, QString(), QString(), QString(), QString());
+        const ErrorBox box = errorBoxFor(error, QString(), QString(), QString(), QString());
         QCOMPARE(box.text, QStringLiteral("Error: 61\r\nNo space left on the stick"));
     }
 
@@ -155,17 +155,17 @@ private Q_SLOTS:
         QFETCH(int, systemError);
         QFETCH(bool, folderExists);
         QFETCH(int, number);
-        QCOMPARE(errnonumber(systemError, folderExists), number);
+        QCOMPARE(errnoNumber(systemError, folderExists), number);
     }
 
     void missingEntryTellsFileFromFolder()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QCOMPARE(errnoerror(ENOENT, dir.filePath(QStringLiteral("gone.txt"))).number, 53);
-        QCOMPARE(errnoerror(ENOENT, dir.filePath(QStringLiteral("no/gone.txt"))).number, 76);
-        QCOMPARE(errnoerror(ENOENT, QStringLiteral("gone.txt")).number, 53); // current folder
-        const FileError full = errnoerror(ENOSPC, dir.path());
+        QCOMPARE(errnoFileError(ENOENT, dir.filePath(QStringLiteral("gone.txt"))).number, 53);
+        QCOMPARE(errnoFileError(ENOENT, dir.filePath(QStringLiteral("no/gone.txt"))).number, 76);
+        QCOMPARE(errnoFileError(ENOENT, QStringLiteral("gone.txt")).number, 53); // current folder
+        const FileError full = errnoFileError(ENOSPC, dir.path());
         QCOMPARE(full.number, 61);
         QCOMPARE(full.description, QStringLiteral("Disk full"));
     }

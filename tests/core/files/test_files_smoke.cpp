@@ -1,7 +1,7 @@
-#include "fake_platform.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/files/text_file.h"
+#include "fake_platform.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ private Q_SLOTS:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xa3 1\r\nB\r\n"));
-        const TextLines read = readtextlines(path, 2);
+        const TextLines read = readTextLines(path, 2);
         QCOMPARE(read.lines, (QStringList { QStringLiteral("\u00a3 1"), QStringLiteral("B") }));
         QVERIFY(!read.error.failed());
         QCOMPARE(fileexist(path), 1);

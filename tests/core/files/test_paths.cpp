@@ -1,6 +1,6 @@
-#include "test_files.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void evalpathUsesThePlatformSeparator()
     {
-        QCOMPARE(evalpath(QStringLiteral("dir")), QStringLiteral("dir") + nativeseparator());
+        QCOMPARE(evalpath(QStringLiteral("dir")), QStringLiteral("dir") + nativeSeparator());
     }
 
     void retaftlastForwardScan_data()
@@ -183,7 +183,7 @@ private Q_SLOTS:
             QFAIL("no exception");
         } catch (const FileException &e) {
             QCOMPARE(e.error().number, number);
-            QCOMPARE(e.error().description, errordescription(number));
+            QCOMPARE(e.error().description, errorDescription(number));
         }
     }
 

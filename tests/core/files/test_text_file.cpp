@@ -1,7 +1,7 @@
-#include "fake_platform.h"
-#include "test_files.h"
 #include "core/files/file_error.h"
 #include "core/files/text_file.h"
+#include "fake_platform.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +38,8 @@ mode_t modeOf(const QString &path)
 class FaultGuard
 {
 public:
-    explicit FaultGuard(testing::WriteFault fault) { testing::injectwritefault(fault); }
-    ~FaultGuard() { testing::injectwritefault(std::nullopt); }
+    explicit FaultGuard(testing::WriteFault fault) { testing::injectWriteFault(fault); }
+    ~FaultGuard() { testing::injectWriteFault(std::nullopt); }
     FaultGuard(const FaultGuard &) = delete;
     FaultGuard &operator=(const FaultGuard &) = delete;
 };
@@ -74,7 +74,7 @@ class TestTextFile : public QObject
 private Q_SLOTS:
     void init()
     {
-        testing::injectwritefault(std::nullopt);
+        testing::injectWriteFault(std::nullopt);
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
     }
@@ -102,8 +102,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(tocp1252(text), bytes);
-        QCOMPARE(fromcp1252(bytes), text);
+        QCOMPARE(toCp1252(text), bytes);
+        QCOMPARE(fromCp1252(bytes), text);
     }
 
     void charactersTheCodePageCannotHoldBecomeOneQuestionMark_data()
@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(tocp1252(text), bytes);
+        QCOMPARE(toCp1252(text), bytes);
     }
 
     void everyByteReadsBackAndWritesOutUnchanged()
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
-        QCOMPARE(tocp1252(fromcp1252(all)), all);
+        QCOMPARE(toCp1252(fromCp1252(all)), all);
     }
 
     void outputfileWritesTextAndCrLf_data()
@@ -197,12 +197,12 @@ private Q_SLOTS:
         const QString path = at(QStringLiteral("twConfig.txt"));
         QVERIFY(writeFile(path, "old\r\n"));
         QCOMPARE(::chmod(native(path).constData(), 0640), 0);
-        QVERIFY(!writetextfile(path, QStringLiteral("new")).failed());
+        QVERIFY(!writeTextFile(path, QStringLiteral("new")).failed());
         QCOMPARE(modeOf(path), mode_t(0640));
 
         // A new file gets the usual bits, less the process's mask.
         const mode_t saved = ::umask(027);
-        const FileError error = writetextfile(at(QStringLiteral("new.txt")), QStringLiteral("x"));
+        const FileError error = writeTextFile(at(QStringLiteral("new.txt")), QStringLiteral("x"));
         ::umask(saved);
         QVERIFY(!error.failed());
         QCOMPARE(modeOf(at(QStringLiteral("new.txt"))), mode_t(0640));
@@ -214,10 +214,10 @@ private Q_SLOTS:
         const QString link = at(QStringLiteral("link.txt"));
         QVERIFY(writeFile(target, "old\r\n"));
         QVERIFY(QFile::link(QStringLiteral("real.txt"), link)); // relative link
-        QVERIFY(!writetextfile(link, QStringLiteral("new")).failed());
+        QVERIFY(!writeTextFile(link, QStringLiteral("new")).failed());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(target), QByteArray("new\r\n"));
-        QVERIFY(!appendtextfile(link, QStringLiteral("more")).failed());
+        QVERIFY(!appendTextFile(link, QStringLiteral("more")).failed());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(target), QByteArray("new\r\nmore\r\n"));
     }
@@ -234,8 +234,8 @@ private Q_SLOTS:
         QFETCH(bool, append);
         const QString link = at(QStringLiteral("link.txt"));
         QVERIFY(QFile::link(at(QStringLiteral("made.txt")), link));
-        const FileError error = append ? appendtextfile(link, QStringLiteral("x"))
-                                       : writetextfile(link, QStringLiteral("x"));
+        const FileError error = append ? appendTextFile(link, QStringLiteral("x"))
+                                       : writeTextFile(link, QStringLiteral("x"));
         QVERIFY(!error.failed());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(at(QStringLiteral("made.txt"))), QByteArray("x\r\n"));
@@ -349,13 +349,13 @@ private Q_SLOTS:
         ImmutableGuard immutable(folder);
         REQUIRE_GUARD(immutable);
 
-        QVERIFY(!writetextfile(path, QStringLiteral("new \u00a3")).failed());
+        QVERIFY(!writeTextFile(path, QStringLiteral("new \u00a3")).failed());
         QCOMPARE(readFile(path), QByteArray("new \xa3\r\n"));
         QCOMPARE(modeOf(path), mode_t(0604));
-        QVERIFY(!writetextfile(path, bigText(20000)).failed());
-        QCOMPARE(readFile(path), tocp1252(bigText(20000)) + "\r\n");
-        QVERIFY(!appendtextfile(path, QStringLiteral("more")).failed());
-        QCOMPARE(readFile(path), tocp1252(bigText(20000)) + "\r\nmore\r\n");
+        QVERIFY(!writeTextFile(path, bigText(20000)).failed());
+        QCOMPARE(readFile(path), toCp1252(bigText(20000)) + "\r\n");
+        QVERIFY(!appendTextFile(path, QStringLiteral("more")).failed());
+        QCOMPARE(readFile(path), toCp1252(bigText(20000)) + "\r\nmore\r\n");
         QCOMPARE(entries(folder), QStringList { QStringLiteral("twConfig.txt") });
 
         // A new file cannot be made there at all.
@@ -386,7 +386,7 @@ private Q_SLOTS:
             ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
         } unmount { native(path) };
 
-        QVERIFY(!writetextfile(path, QStringLiteral("new")).failed());
+        QVERIFY(!writeTextFile(path, QStringLiteral("new")).failed());
         QCOMPARE(readFile(source), QByteArray("new\r\n"));
         QCOMPARE(entries(m_dir->path()),
             (QStringList { QStringLiteral("mounted.txt"), QStringLiteral("source.txt") }));
@@ -474,7 +474,7 @@ private Q_SLOTS:
         REQUIRE_GUARD(mount);
         const QString path = folder + QStringLiteral("/Statistics.txt");
         const QString fresh = folder + QStringLiteral("/new.txt");
-        QVERIFY(!writetextfile(path, fromcp1252(earlierContent().chopped(2))).failed());
+        QVERIFY(!writeTextFile(path, fromCp1252(earlierContent().chopped(2))).failed());
         QCOMPARE(readFile(path), earlierContent());
         QVERIFY(fillDevice(folder + QStringLiteral("/filler"), 8192));
         const QStringList before = entries(folder);
@@ -501,12 +501,12 @@ private Q_SLOTS:
         // written back.
         ImmutableGuard immutable(folder);
         REQUIRE_GUARD(immutable);
-        QCOMPARE(writetextfile(path, big).number, 61);
+        QCOMPARE(writeTextFile(path, big).number, 61);
         QCOMPARE(readFile(path), earlierContent());
         QCOMPARE(entries(folder), before);
         QCOMPARE(openFdCount(), fds);
         // A text that fits in the space there is still goes in.
-        QVERIFY(!writetextfile(path, QStringLiteral("fits")).failed());
+        QVERIFY(!writeTextFile(path, QStringLiteral("fits")).failed());
         QCOMPARE(readFile(path), QByteArray("fits\r\n"));
     }
 
@@ -558,11 +558,11 @@ private Q_SLOTS:
         const QString path = at(QStringLiteral("twConfig.txt"));
         QVERIFY(writeFile(path, content));
         const int fds = openFdCount();
-        const TextLines read = readtextlines(path, maxLines);
+        const TextLines read = readTextLines(path, maxLines);
         QCOMPARE(read.lines, lines);
         QCOMPARE(read.error.number, error);
         if (error)
-            QCOMPARE(read.error.description, errordescription(error));
+            QCOMPARE(read.error.description, errorDescription(error));
         QCOMPARE(openFdCount(), fds);
     }
 
@@ -582,7 +582,7 @@ private Q_SLOTS:
         QFETCH(int, error);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
         const int fds = openFdCount();
-        const TextLines read = readtextlines(name.isEmpty() ? QString() : at(name), 16);
+        const TextLines read = readTextLines(name.isEmpty() ? QString() : at(name), 16);
         QVERIFY(read.lines.isEmpty());
         QCOMPARE(read.error.number, error);
         QCOMPARE(openFdCount(), fds);
@@ -603,12 +603,12 @@ private Q_SLOTS:
             if (fd >= 0)
                 ::close(fd);
         });
-        auto reading = std::async(std::launch::async, [&path] { return readtextlines(path, 2); });
+        auto reading = std::async(std::launch::async, [&path] { return readTextLines(path, 2); });
         const bool finished
             = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
         release.set_value();
         writer.join();
-        QVERIFY2(finished, "readtextlines waited for more of the file than it needs");
+        QVERIFY2(finished, "readTextLines waited for more of the file than it needs");
         const TextLines read = reading.get();
         QCOMPARE(read.lines, (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
         QVERIFY(!read.error.failed());
@@ -618,7 +618,7 @@ private Q_SLOTS:
     {
         const QString path = at(QStringLiteral("huge.txt"));
         QVERIFY(writeFile(path, QByteArray(10 * 1024 * 1024, 'x') + "\r\nsecond\r\n"));
-        const TextLines read = readtextlines(path, 1);
+        const TextLines read = readTextLines(path, 1);
         QCOMPARE(read.lines.size(), 1);
         QCOMPARE(read.lines[0].size(), 10 * 1024 * 1024);
         QVERIFY(!read.error.failed());

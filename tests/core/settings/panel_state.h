@@ -16,7 +16,7 @@ namespace tarnwick::test {
 //   M       box enabled, menu colour (txtFlat before the first load)
 //   ?       any other mix of enabled state and colour, never right
 // e.g. percentage mode with minimum and maximum: "tEG TEW TEW TEW TEW TEW".
-inline QString panelstate(const FeePanelModel &panel)
+inline QString panelState(const FeePanelModel &panel)
 {
     QStringList rows;
     for (const FeeRow r : allFeeRows) {
@@ -41,7 +41,7 @@ inline QString panelstate(const FeePanelModel &panel)
 // (commission, minimum, maximum, stamp duty, PTM levy, flat; '1' on, '0'
 // off), each as soon as it is read: tick and enable the box, or untick and
 // disable it.
-inline void applyswitches(FeePanelModel &panel, const QString &switches)
+inline void applySwitches(FeePanelModel &panel, const QString &switches)
 {
     static constexpr FeeRow order[] = { FeeRow::Commission, FeeRow::Min, FeeRow::Max, FeeRow::Stamp,
         FeeRow::PTM, FeeRow::Flat };

@@ -1,5 +1,5 @@
-#include "panel_state.h"
 #include "core/settings/fee_panel_model.h"
+#include "panel_state.h"
 
 #include <QtTest>
 
@@ -7,12 +7,12 @@ using namespace tarnwick;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(tarnwick::CurrencyCaptions)
-using tarnwick::test::applyswitches;
-using tarnwick::test::panelstate;
+using tarnwick::test::applySwitches;
+using tarnwick::test::panelState;
 
 namespace {
 
-// The named states (see panelstate for the letters).
+// The named states (see panelState for the letters).
 const QString design = QStringLiteral("tEM TEW TEW TEW TEW TEW");
 const QString pct = QStringLiteral("tEG TEW TEW TEW TEW TEW"); // percentage, min and max
 const QString pctNoMin = QStringLiteral("tEG TEW tEG TEW TEW TEW"); // percentage, max only
@@ -44,7 +44,7 @@ void run(FeePanelModel &panel, const QString &script)
             panel.setText(FeeRow::Commission, step.mid(5));
             panel.commissionFocusLost();
         } else if (step.startsWith(QStringLiteral("load:"))) {
-            applyswitches(panel, step.mid(5));
+            applySwitches(panel, step.mid(5));
         } else if (step.startsWith(u'+') || step.startsWith(u'-')) {
             panel.setTicked(rowNamed(step.mid(1)), step.startsWith(u'+'));
         } else {
@@ -86,7 +86,7 @@ private Q_SLOTS:
 void TestFeePanelModel::designState()
 {
     const FeePanelModel panel;
-    QCOMPARE(panelstate(panel), design);
+    QCOMPARE(panelState(panel), design);
     for (const FeeRow r : allFeeRows)
         QCOMPARE(panel.row(r).text, QString());
     QCOMPARE(panel.pubcurrency, QString());
@@ -115,7 +115,7 @@ void TestFeePanelModel::startScripts()
     QFETCH(QString, expected);
     FeePanelModel panel;
     run(panel, script);
-    QCOMPARE(panelstate(panel), expected);
+    QCOMPARE(panelState(panel), expected);
 }
 
 void TestFeePanelModel::transitions_data()
@@ -241,7 +241,7 @@ void TestFeePanelModel::transitions()
     FeePanelModel panel;
     run(panel, start);
     run(panel, actions);
-    QCOMPARE(panelstate(panel), expected);
+    QCOMPARE(panelState(panel), expected);
 }
 
 void TestFeePanelModel::zeroRuleKeepsTextAndOtherRows()
@@ -253,7 +253,7 @@ void TestFeePanelModel::zeroRuleKeepsTextAndOtherRows()
     panel.commissionFocusLost();
     QCOMPARE(panel.row(FeeRow::Commission).text, QStringLiteral("0.00"));
     QCOMPARE(panel.row(FeeRow::Min).text, QStringLiteral("11.99"));
-    QCOMPARE(panelstate(panel), noComm);
+    QCOMPARE(panelState(panel), noComm);
 }
 
 void TestFeePanelModel::captions_data()
@@ -293,10 +293,10 @@ void TestFeePanelModel::captions()
     QCOMPARE(panel.caption(FeeRow::Commission), QStringLiteral("Commission Rate (%)"));
     QCOMPARE(panel.caption(FeeRow::Stamp), QStringLiteral("Stamp Duty (%)"));
     // The hints name both currencies whichever is chosen.
-    QCOMPARE(
-        tooltip(FeeRow::Min), QStringLiteral("Set minimum commission in \u00A3pounds or $Dollars"));
-    QCOMPARE(hoverhint(FeeRow::Max), QStringLiteral("Set maximum commission in \u00A3/$"));
-    QCOMPARE(hoverhint(FeeRow::PTM), QStringLiteral("Set PTM levy in pence"));
+    QCOMPARE(feeToolTip(FeeRow::Min),
+        QStringLiteral("Set minimum commission in \u00A3pounds or $Dollars"));
+    QCOMPARE(feeHoverHint(FeeRow::Max), QStringLiteral("Set maximum commission in \u00A3/$"));
+    QCOMPARE(feeHoverHint(FeeRow::PTM), QStringLiteral("Set PTM levy in pence"));
 }
 
 void TestFeePanelModel::lineBreaksNeverEnterABox_data()
@@ -317,7 +317,7 @@ void TestFeePanelModel::lineBreaksNeverEnterABox()
 {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    QCOMPARE(boxtext(typed), kept);
+    QCOMPARE(withoutLineBreaks(typed), kept);
     FeePanelModel panel;
     panel.setText(FeeRow::PTM, typed);
     QCOMPARE(panel.row(FeeRow::PTM).text, kept);

@@ -1,6 +1,6 @@
+#include "core/settings/settings_file.h"
 #include "fake_platform.h"
 #include "panel_state.h"
-#include "core/settings/settings_file.h"
 #include "test_files.h"
 
 #include <QFile>
@@ -9,10 +9,10 @@
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
-using tarnwick::test::applyswitches;
+using tarnwick::test::applySwitches;
 using tarnwick::test::FakePlatform;
 using tarnwick::test::ImmutableGuard;
-using tarnwick::test::panelstate;
+using tarnwick::test::panelState;
 using tarnwick::test::readFile;
 using tarnwick::test::writeFile;
 
@@ -119,7 +119,7 @@ void TestSettingsFile::init()
     QVERIFY(m_dir->isValid());
     m_root = m_dir->path() + u'/';
     m_path = m_root + QStringLiteral("twConfig.txt");
-    QCOMPARE(settingspath(m_root), m_path);
+    QCOMPARE(settingsPath(m_root), m_path);
 }
 
 void TestSettingsFile::firstAndSecondStart()
@@ -128,7 +128,7 @@ void TestSettingsFile::firstAndSecondStart()
     FeePanelModel panel;
     const InitResult first = ctlinit(m_root, panel, fake);
 
-    QCOMPARE(defaultsettingstext().size(), 70);
+    QCOMPARE(defaultSettingsText().size(), 70);
     QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(defaultFile.size(), 72);
     QVERIFY(fake.boxes.isEmpty());
@@ -136,7 +136,7 @@ void TestSettingsFile::firstAndSecondStart()
     QCOMPARE(first.tab, Tab::Variables);
     QVERIFY(sameTrade(first.trade, TradeTexts {}));
     QVERIFY(first.captionsApplied);
-    QCOMPARE(panelstate(panel), pct);
+    QCOMPARE(panelState(panel), pct);
     QCOMPARE(texts(panel),
         QStringList({ QStringLiteral("12"), QStringLiteral("1.00"), QStringLiteral("11.99"),
             QStringLiteral("39.99"), QStringLiteral("0.5"), QStringLiteral("25") }));
@@ -152,7 +152,7 @@ void TestSettingsFile::firstAndSecondStart()
     const InitResult again = ctlinit(m_root, second, fake);
     QCOMPARE(again.tab, Tab::Calculate);
     QVERIFY(fake.boxes.isEmpty());
-    QCOMPARE(panelstate(second), pct);
+    QCOMPARE(panelState(second), pct);
     QCOMPARE(texts(second), texts(panel));
     QCOMPARE(second.captions(), panel.captions());
     QCOMPARE(readFile(m_path), defaultFile);
@@ -200,7 +200,7 @@ void TestSettingsFile::saveThenRestore()
     QCOMPARE(fake.boxes.size(), 1);
     QCOMPARE(r.tab, Tab::Calculate);
     QVERIFY(sameTrade(r.trade, trade));
-    QCOMPARE(panelstate(restored), QStringLiteral("tEG TEW tEG TEW TEW tEG"));
+    QCOMPARE(panelState(restored), QStringLiteral("tEG TEW tEG TEW TEW tEG"));
     QCOMPARE(texts(restored),
         QStringList({ QStringLiteral("9.95"), QStringLiteral(" 1.5 "), QStringLiteral("007"),
             maxBack, stampBack, QStringLiteral("abc") }));
@@ -228,7 +228,7 @@ void TestSettingsFile::savedFileIsByteExact()
     // the written file keeps its sixteen lines.
     const TradeTexts broken { QStringLiteral("10\r\n"), QStringLiteral("2\n.5"),
         QStringLiteral("\r3") };
-    QCOMPARE(settingstext(panel, broken),
+    QCOMPARE(settingsText(panel, broken),
         QStringLiteral("1.00\r\n11.99\r\n39.99\r\n0.5\r\n0.5 p\r\n12\r\n"
                        "1\r\n1\r\n0\r\n1\r\n1\r\n0\r\n"
                        "\u00A3\r\n10\r\n2.5\r\n3\r\n"
@@ -261,15 +261,15 @@ void TestSettingsFile::everyStateComesBackAtStartUp()
                 panel.click(r);
         }
     }
-    QCOMPARE(panelstate(panel), state);
+    QCOMPARE(panelState(panel), state);
     savefile(m_root, panel, TradeTexts {}, fake);
 
     FeePanelModel atStartUp;
     ctlinit(m_root, atStartUp, fake);
-    QCOMPARE(panelstate(atStartUp), state);
+    QCOMPARE(panelState(atStartUp), state);
     // And restored over the same state, as the restore command does.
     ctlinit(m_root, panel, fake);
-    QCOMPARE(panelstate(panel), state);
+    QCOMPARE(panelState(panel), state);
 }
 
 void TestSettingsFile::currencyLine_data()
@@ -335,7 +335,7 @@ void TestSettingsFile::switchLines()
     FeePanelModel panel;
     const LoadResult r = loadfile(m_path, panel);
     QVERIFY(!r.error.failed());
-    QCOMPARE(panelstate(panel),
+    QCOMPARE(panelState(panel),
         on ? QStringLiteral("TEW teG teG teG TEW TEW") : QStringLiteral("tEG TEW TEW TEW tEG TEW"));
 }
 
@@ -367,11 +367,11 @@ void TestSettingsFile::loadDependsOnThePanel()
     QVERIFY(writeFile(m_path, fileOf(file)));
     FakePlatform fake;
     FeePanelModel panel;
-    applyswitches(panel, before);
-    const SettingsCommandResult r = restoresettings(m_root, panel, fake);
+    applySwitches(panel, before);
+    const SettingsCommandResult r = restoreSettingsCommand(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
     QCOMPARE(r.init->tab, Tab::Calculate);
-    QCOMPARE(panelstate(panel), after);
+    QCOMPARE(panelState(panel), after);
 }
 
 void TestSettingsFile::shortFile_data()
@@ -410,7 +410,7 @@ void TestSettingsFile::shortFile()
     const QList<QByteArray> full = { "2.5", "5", "50.00", "1%", "10", "9.95", "0", "0", "0", "1",
         "0", "1", "$", "10", "3", "4" };
     QVERIFY(writeFile(m_path, fileOf(full.mid(0, lineCount))));
-    const SettingsCommandResult r = restoresettings(m_root, panel, fake);
+    const SettingsCommandResult r = restoreSettingsCommand(m_root, panel, fake);
 
     QCOMPARE(boxLog(fake),
         QStringList { QStringLiteral("Error! | Error: 62\r\nInput past end of file") });
@@ -421,14 +421,14 @@ void TestSettingsFile::shortFile()
     QCOMPARE(
         r.statusBot, std::optional<QString>(QStringLiteral("Variables restored from config file")));
     QCOMPARE(texts(panel), boxes);
-    QCOMPARE(panelstate(panel), state);
+    QCOMPARE(panelState(panel), state);
     QCOMPARE(panel.pubcurrency, currency);
     QCOMPARE(panel.captions(), before);
 
     // No file is left open: the file can be replaced and read at once.
     QVERIFY(writeFile(m_path, defaultFile));
     FakePlatform quiet;
-    QCOMPARE(restoresettings(m_root, panel, quiet).init->tab, Tab::Calculate);
+    QCOMPARE(restoreSettingsCommand(m_root, panel, quiet).init->tab, Tab::Calculate);
     QVERIFY(quiet.boxes.isEmpty());
 }
 
@@ -447,7 +447,7 @@ void TestSettingsFile::linesKeptAsRead()
     QCOMPARE(panel.row(FeeRow::Commission).text, QString::fromLatin1(longText));
     QCOMPARE(panel.row(FeeRow::Min).text, QStringLiteral("a\tb\u0001"));
     QCOMPARE(panel.row(FeeRow::PTM).text, QStringLiteral("25 "));
-    QCOMPARE(panelstate(panel), pct);
+    QCOMPARE(panelState(panel), pct);
     QCOMPARE(panel.pubcurrency, QStringLiteral("$"));
     QVERIFY(sameTrade(r.trade,
         TradeTexts {
@@ -471,11 +471,11 @@ void TestSettingsFile::restoreAfterTheFileHasGone()
     panel.pubcurrency = QStringLiteral("$");
     QVERIFY(QFile::remove(m_path));
 
-    const SettingsCommandResult r = restoresettings(m_root, panel, fake);
+    const SettingsCommandResult r = restoreSettingsCommand(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
     QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(r.init->tab, Tab::Variables);
-    QCOMPARE(panelstate(panel), pct);
+    QCOMPARE(panelState(panel), pct);
     QCOMPARE(panel.pubcurrency, pound);
     QCOMPARE(
         r.statusBot, std::optional<QString>(QStringLiteral("Variables restored from config file")));
@@ -497,7 +497,7 @@ void TestSettingsFile::resetBringsBackTheDefaults()
     // Reset while flat is ticked: the default file has flat off, so the
     // flat rule brings commission, minimum and maximum back.
     fake.answers = { answer::yes };
-    const SettingsCommandResult r = resetsettings(m_root, panel, fake);
+    const SettingsCommandResult r = resetSettingsCommand(m_root, panel, fake);
     QCOMPARE(boxLog(fake),
         QStringList { QStringLiteral(
             "Reset Settings? | Replace the saved settings with the default schedule?") });
@@ -505,7 +505,7 @@ void TestSettingsFile::resetBringsBackTheDefaults()
     QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(r.init->tab, Tab::Calculate);
     QVERIFY(sameTrade(r.init->trade, TradeTexts {}));
-    QCOMPARE(panelstate(panel), pct);
+    QCOMPARE(panelState(panel), pct);
     QCOMPARE(panel.row(FeeRow::Flat).text, QStringLiteral("12"));
     QCOMPARE(panel.pubcurrency, pound);
     QCOMPARE(panel.captions().min, QStringLiteral("Minimum Commission (\u00A3)"));
@@ -528,7 +528,7 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
     REQUIRE_GUARD(guard);
     FeePanelModel restarted;
     fake.answers = { answer::yes };
-    const SettingsCommandResult r = resetsettings(m_root, restarted, fake);
+    const SettingsCommandResult r = resetSettingsCommand(m_root, restarted, fake);
     QCOMPARE(boxLog(fake).mid(1),
         QStringList({ writeFailure(m_path), QStringLiteral("Error! | Unable to save configs") }));
     QCOMPARE(readFile(m_path), saved);
@@ -554,7 +554,7 @@ void TestSettingsFile::firstStartInAReadOnlyFolder()
     QCOMPARE(r.tab, Tab::None);
     QVERIFY(!r.trade);
     QVERIFY(!r.captionsApplied);
-    QCOMPARE(panelstate(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
+    QCOMPARE(panelState(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
     QCOMPARE(panel.pubcurrency, QString());
     QCOMPARE(panel.captions(), CurrencyCaptions {});
     QVERIFY(!QFile::exists(m_path));
@@ -579,16 +579,16 @@ void TestSettingsFile::resetAnsweredNoChangesNothing()
     savefile(m_root, panel, trade, fake);
     panel.setText(FeeRow::Flat, QStringLiteral("7")); // an unsaved edit
     const QByteArray saved = readFile(m_path);
-    const QString before = panelstate(panel);
+    const QString before = panelState(panel);
     fake.boxes.clear();
 
     fake.answers = { answer };
-    const SettingsCommandResult r = resetsettings(m_root, panel, fake);
+    const SettingsCommandResult r = resetSettingsCommand(m_root, panel, fake);
     QCOMPARE(fake.boxes.size(), 1);
     QCOMPARE(fake.boxes[0].title, QStringLiteral("Reset Settings?"));
     QCOMPARE(readFile(m_path), saved);
     QVERIFY(!r.init);
-    QCOMPARE(panelstate(panel), before);
+    QCOMPARE(panelState(panel), before);
     QCOMPARE(panel.row(FeeRow::Flat).text, QStringLiteral("7"));
     QCOMPARE(r.statusBot, std::optional<QString>(QStringLiteral("No settings changed")));
     QVERIFY(!r.statusTop);
@@ -653,7 +653,7 @@ void TestSettingsFile::startUpAfterAFailure()
     QCOMPARE(boxLog(fake), expectedBoxes);
     QVERIFY(r.init);
     QCOMPARE(r.init->tab, Tab::Variables);
-    QCOMPARE(panelstate(panel), state);
+    QCOMPARE(panelState(panel), state);
     QCOMPARE(texts(panel), fees);
     QCOMPARE(panel.pubcurrency, currency);
     QCOMPARE(r.init->captionsApplied, !currency.isEmpty());
@@ -682,7 +682,7 @@ void TestSettingsFile::failingLookupIsReported()
         QStringList { QStringLiteral("File Save Error! | Error, \r\n Bad/invalid file name") });
     QCOMPARE(r.error.number, 52);
     QCOMPARE(r.tab, Tab::None);
-    QCOMPARE(panelstate(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
+    QCOMPARE(panelState(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
 }
 
 void TestSettingsFile::saveCommands_data()
@@ -729,8 +729,9 @@ void TestSettingsFile::saveCommands()
     QStringList bottomAtBoxes;
     fake.onShow = [&](const FakePlatform::Box &) { bottomAtBoxes.append(bottomLine); };
     const StatusLine statusBot = [&](const QString &text) { bottomLine = text; };
-    const SettingsCommandResult r = menu ? savesettings(m_root, panel, trade, fake, statusBot)
-                                         : savedefault(m_root, panel, trade, fake, statusBot);
+    const SettingsCommandResult r = menu
+        ? saveSettingsCommand(m_root, panel, trade, fake, statusBot)
+        : saveDefaultCommand(m_root, panel, trade, fake, statusBot);
     QCOMPARE(boxLog(fake), messages);
     QCOMPARE(r.statusTop.value_or(QString()), top);
     QCOMPARE(bottomLine, bottom);
@@ -740,7 +741,7 @@ void TestSettingsFile::saveCommands()
         QVERIFY(readFile(m_path) != before);
     } else {
         QCOMPARE(readFile(m_path), before);
-        QCOMPARE(panelstate(panel), QStringLiteral("tEG TEW TEW TEW tEG TEW"));
+        QCOMPARE(panelState(panel), QStringLiteral("tEG TEW TEW TEW tEG TEW"));
     }
 }
 

@@ -1,11 +1,11 @@
-#include "gui/qt_platform.h"
+#include "core/commands/support.h"
+#include "fake_platform.h"
+#include "gui/common/form_load.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/currency_dialog.h"
 #include "gui/dialogs/dialogs.h"
-#include "gui/common/form_load.h"
 #include "gui/dialogs/help_window.h"
-#include "core/commands/support.h"
-#include "fake_platform.h"
+#include "gui/qt_platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -338,13 +338,13 @@ private Q_SLOTS:
         m_fake->curFolder = current.path();
         m_fake->appFolder = application.path();
         QtDesktop desktop;
-        desktop.setHelpViewer(showhelpwindow);
+        desktop.setHelpViewer(showHelpWindow);
         Platform platform { *m_fake, desktop, *m_fake, *m_fake };
         Dialogs dialogs(
             m_owner.get(), platform, [] { return QStringLiteral("£"); }, [](const QString &) {});
 
         dialogs.help();
-        HelpWindow *window = helpwindow();
+        HelpWindow *window = currentHelpWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QVERIFY(m_fake->boxes.isEmpty());
@@ -357,8 +357,8 @@ private Q_SLOTS:
         // A file that cannot be read is named in the window, not shown as an
         // empty page.
         const QString missing = application.filePath(QStringLiteral("missing.hlp"));
-        showhelpwindow(missing);
-        QCOMPARE(helpwindow(), window);
+        showHelpWindow(missing);
+        QCOMPARE(currentHelpWindow(), window);
         QCOMPARE(window->browser()->toPlainText(),
             QStringLiteral("The help file could not be read: ") + missing);
         QVERIFY(m_fake->boxes.isEmpty());
@@ -422,8 +422,8 @@ private Q_SLOTS:
 
     void supportAddresses()
     {
-        QCOMPARE(supportaddress(), QStringLiteral("https://www.pellory.example/tarnwick/support"));
-        QCOMPARE(supportemail(), QStringLiteral("support@pellory.example"));
+        QCOMPARE(supportAddress(), QStringLiteral("https://www.pellory.example/tarnwick/support"));
+        QCOMPARE(supportEmail(), QStringLiteral("support@pellory.example"));
     }
 };
 

@@ -1,9 +1,9 @@
+#include "core/commands/save_results.h"
+#include "fake_platform.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/save_data_dialog.h"
-#include "fake_platform.h"
 #include "saved_report.h"
 #include "test_files.h"
-#include "core/commands/save_results.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->fileNameBox()->maxLength(), 255);
 
         QCOMPARE(dialog->folder(), m_dir->path());
-        QCOMPARE(dialog->driveList()->currentText(), driveof(m_dir->path()));
+        QCOMPARE(dialog->driveList()->currentText(), driveOf(m_dir->path()));
         QCOMPARE(listed(dialog->fileList()),
             (QStringList { QStringLiteral("A.txt"), QStringLiteral("b.txt") }));
         // The folder list: the root, every folder down to this one, then its
