@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fees.chkStamp = switches & 8;
     fees.chkPTM = switches & 16;
     fees.chkFlat = switches & 32;
-    fees.pubcurrency = (switches & 64) ? QStringLiteral("$") : QStringLiteral("\u00A3");
+    fees.pubcurrency = (switches & 64) ? Currency::Dollar : Currency::Pound;
     fees.txtCommission = text();
     fees.txtMin = text();
     fees.txtMax = text();

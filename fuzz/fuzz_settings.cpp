@@ -67,7 +67,7 @@ QString state(const FeePanelModel &panel)
                  .arg(int(row.colour))
                  .arg(row.text);
     }
-    return s + panel.pubcurrency;
+    return s + currencySymbol(panel.pubcurrency);
 }
 
 } // namespace
@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!text.contains(QChar(u'\r')) && !text.contains(QChar(u'\n')),
             "a line break inside a box", text);
     }
-    check(panel.pubcurrency.isEmpty() || panel.pubcurrency == QStringLiteral("\u00A3")
-            || panel.pubcurrency == QStringLiteral("$"),
-        "a currency other than \u00A3 or $", panel.pubcurrency);
+    const QString symbol = currencySymbol(panel.pubcurrency);
+    check(symbol.isEmpty() || symbol == QStringLiteral("\u00A3") || symbol == QStringLiteral("$"),
+        "a currency other than \u00A3 or $", symbol);
     // The schedule as it stands feeds a calculation whatever it holds.
     (void)panel.findvals(1, 1, 1);
 

@@ -58,11 +58,11 @@ class CountingBoxes final : public MessageBoxes
 {
 public:
     int shown = 0;
-    int show(const QString &text, const QString &, BoxButtons buttons) override
+    Answer show(const QString &text, const QString &, BoxButtons buttons) override
     {
         check(buttons == BoxButtons::Ok, "a question box during a fuzz run", text);
         ++shown;
-        return answer::ok;
+        return Answer::Ok;
     }
 };
 

@@ -73,7 +73,7 @@ bool loadSettings(
         // falling back to the default schedule would give wrong figures
         // without a word. The program folder's file may be missing, as on a
         // first start.
-        if (!options.settings && fileexist(path) == 0 && !QFileInfo::exists(path)) {
+        if (!options.settings && !fileexist(path) && !QFileInfo::exists(path)) {
             error = loadDefaults(panel).error;
         } else {
             error = loadfile(path, panel).error;

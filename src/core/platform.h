@@ -12,13 +12,8 @@ namespace tarnwick {
 // default (for a question whose Yes cannot be undone).
 enum class BoxButtons { Ok, YesNoCancel, YesNo };
 
-// Answer codes of a message box, as the callers compare them.
-namespace answer {
-inline constexpr int ok = 1;
-inline constexpr int cancel = 2;
-inline constexpr int yes = 6;
-inline constexpr int no = 7;
-} // namespace answer
+// The answer a message box gives.
+enum class Answer { Ok, Cancel, Yes, No };
 
 class MessageBoxes
 {
@@ -27,7 +22,7 @@ public:
     // Shows a modal box with no icon; Yes is the default button of a
     // Yes/No/Cancel box, No that of a Yes/No box. Closing the box without an
     // answer gives cancel, or no for a Yes/No box.
-    virtual int show(const QString &text, const QString &title, BoxButtons buttons) = 0;
+    virtual Answer show(const QString &text, const QString &title, BoxButtons buttons) = 0;
 };
 
 class Desktop

@@ -173,9 +173,9 @@ void MainWindow::applyCaptions()
     m_calc->setCaptions(captions.initial, captions.selling);
 }
 
-void MainWindow::changeCurrency(const QString &symbol)
+void MainWindow::changeCurrency(Currency currency)
 {
-    m_var->model().pubcurrency = symbol;
+    m_var->model().pubcurrency = currency;
     m_var->model().setcurrency();
     applyCaptions();
 }
@@ -197,9 +197,8 @@ Dialogs &MainWindow::dialogs()
 {
     // Created on first use: start-up stays lean.
     if (!m_dialogs) {
-        m_dialogs = new Dialogs(
-            this, m_platform, [this] { return m_var->model().pubcurrency; },
-            [this](const QString &symbol) { changeCurrency(symbol); });
+        m_dialogs = new Dialogs(this, m_platform);
+        connect(m_dialogs, &Dialogs::currencyChosen, this, &MainWindow::changeCurrency);
     }
     return *m_dialogs;
 }
@@ -239,7 +238,7 @@ void MainWindow::saveDefault()
 
 void MainWindow::showCurrency()
 {
-    dialogs().currency();
+    dialogs().currency(m_var->model().pubcurrency);
 }
 
 void MainWindow::showAbout()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/calc/types.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -44,7 +46,7 @@ public:
 
     // The currency dialog's choice: the panel's symbol and every caption
     // that follows it.
-    void changeCurrency(const QString &symbol);
+    void changeCurrency(Currency currency);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -6,7 +6,7 @@
 
 namespace tarnwick {
 
-int QtMessageBoxes::show(const QString &text, const QString &title, BoxButtons buttons)
+Answer QtMessageBoxes::show(const QString &text, const QString &title, BoxButtons buttons)
 {
     QMessageBox box(m_parent);
     box.setIcon(QMessageBox::NoIcon);
@@ -25,23 +25,23 @@ int QtMessageBoxes::show(const QString &text, const QString &title, BoxButtons b
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return answer::yes;
+        return Answer::Yes;
     case QMessageBox::No:
-        return answer::no;
+        return Answer::No;
     case QMessageBox::Ok:
-        return answer::ok;
+        return Answer::Ok;
     default:
         break;
     }
     switch (buttons) {
     case BoxButtons::Ok:
-        return answer::ok;
+        return Answer::Ok;
     case BoxButtons::YesNo:
-        return answer::no;
+        return Answer::No;
     case BoxButtons::YesNoCancel:
         break;
     }
-    return answer::cancel;
+    return Answer::Cancel;
 }
 
 void QtDesktop::openUrl(const QString &address)

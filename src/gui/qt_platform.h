@@ -14,7 +14,7 @@ namespace tarnwick {
 class QtMessageBoxes final : public MessageBoxes
 {
 public:
-    int show(const QString &text, const QString &title, BoxButtons buttons) override;
+    Answer show(const QString &text, const QString &title, BoxButtons buttons) override;
     // The window the boxes are centred over; none gives a free box.
     void setParentWindow(QWidget *parent) { m_parent = parent; }
 

@@ -371,7 +371,7 @@ void TestCli::defaultScheduleIsTheDefaultFileRead()
     QCOMPARE(readBack.error.number, 0);
     for (const FeeRow r : allFeeRows)
         QVERIFY(fromText.row(r) == fromFile.row(r));
-    QCOMPARE(fromText.pubcurrency, QStringLiteral("\u00A3"));
+    QCOMPARE(fromText.pubcurrency, Currency::Pound);
     QCOMPARE(fromText.pubcurrency, fromFile.pubcurrency);
     QVERIFY(defaults.trade && readBack.trade);
     QCOMPARE(defaults.trade->units, QString());

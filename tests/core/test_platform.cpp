@@ -1,5 +1,5 @@
-#include "fake_platform.h"
 #include "core/system_services.h"
+#include "fake_platform.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -14,13 +14,13 @@ private Q_SLOTS:
     void fakeRecordsBoxesAndAnswersFromQueue()
     {
         test::FakePlatform fake;
-        fake.answers = { answer::no };
+        fake.answers = { Answer::No };
         MessageBoxes &boxes = fake;
         QCOMPARE(boxes.show(QStringLiteral("Overwrite?"), QStringLiteral("Append?"),
                      BoxButtons::YesNoCancel),
-            answer::no);
+            Answer::No);
         QCOMPARE(boxes.show(QStringLiteral("Done"), QStringLiteral("Success!"), BoxButtons::Ok),
-            answer::ok);
+            Answer::Ok);
         QCOMPARE(fake.boxes.size(), 2);
         QCOMPARE(fake.boxes[0].title, QStringLiteral("Append?"));
         QCOMPARE(fake.boxes[1].text, QStringLiteral("Done"));

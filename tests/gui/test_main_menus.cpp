@@ -84,7 +84,7 @@ private Q_SLOTS:
         dialog->findChild<QRadioButton *>(QStringLiteral("OptDollars"))->click();
         dialog->findChild<QPushButton *>(QStringLiteral("cmdDone"))->click();
         QVERIFY(app.window->isEnabled());
-        QCOMPARE(app.window->variables()->model().pubcurrency, QStringLiteral("$"));
+        QCOMPARE(app.window->variables()->model().pubcurrency, Currency::Dollar);
         QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkPTM")->text(), QStringLiteral("PTM Levy (cents)"));
         QCOMPARE(

@@ -1,5 +1,5 @@
-#include "gui/panels/ctl_calc.h"
 #include "app_fixture.h"
+#include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_var.h"
 
 #include <QCheckBox>
@@ -96,10 +96,10 @@ private Q_SLOTS:
         app.window->trade()->initcalc(
             QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.find<QAction>("SaveVariables")->trigger();
-        app.window->changeCurrency(QStringLiteral("$"));
+        app.window->changeCurrency(Currency::Dollar);
         app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
 
-        app.fake.answers = { answer::yes };
+        app.fake.answers = { Answer::Yes };
         app.find<QAction>("ResetVariables")->trigger();
         QCOMPARE(app.fake.boxes.last().title, QStringLiteral("Reset Settings?"));
         QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Config file reset"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         app.window->tabs()->focus2();
         app.fake.boxes.clear();
 
-        app.fake.answers = { answer::no };
+        app.fake.answers = { Answer::No };
         app.find<QAction>("ResetVariables")->trigger();
         QCOMPARE(app.fake.boxes.size(), 1);
         QCOMPARE(app.fake.boxes[0].text,
@@ -205,8 +205,8 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->changeCurrency(QStringLiteral("$"));
-        QCOMPARE(app.window->variables()->model().pubcurrency, QStringLiteral("$"));
+        app.window->changeCurrency(Currency::Dollar);
+        QCOMPARE(app.window->variables()->model().pubcurrency, Currency::Dollar);
         QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkMin")->text(), QStringLiteral("Minimum Commission ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkMax")->text(), QStringLiteral("Maximum Commission ($)"));

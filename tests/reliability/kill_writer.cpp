@@ -20,7 +20,7 @@ namespace {
 class FailingBoxes final : public MessageBoxes
 {
 public:
-    int show(const QString &text, const QString &title, BoxButtons) override
+    Answer show(const QString &text, const QString &title, BoxButtons) override
     {
         std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
         std::exit(3);

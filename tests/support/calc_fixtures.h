@@ -20,7 +20,7 @@ inline FeeSettings defaultSchedule()
     f.txtStamp = QStringLiteral("0.5");
     f.txtPTM = QStringLiteral("25");
     f.txtFlat = QStringLiteral("0");
-    f.pubcurrency = QStringLiteral("£");
+    f.pubcurrency = Currency::Pound;
     return f;
 }
 

@@ -5,7 +5,7 @@
 
 namespace tarnwick::test {
 
-int FakePlatform::show(const QString &text, const QString &title, BoxButtons buttons)
+Answer FakePlatform::show(const QString &text, const QString &title, BoxButtons buttons)
 {
     boxes.append(Box { text, title, buttons });
     if (onShow)
@@ -13,7 +13,7 @@ int FakePlatform::show(const QString &text, const QString &title, BoxButtons but
     if (!answers.isEmpty())
         return answers.takeFirst();
     if (buttons == BoxButtons::Ok)
-        return answer::ok;
+        return Answer::Ok;
     std::fprintf(stderr, "FAIL: unexpected question box \"%s\": \"%s\"\n", qPrintable(title),
         qPrintable(text));
     std::abort();

@@ -3,6 +3,7 @@
 #include "core/platform.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -27,14 +28,14 @@ public:
     QList<Box> boxes;
     // Runs as each box shows, to look at the program's state at that moment.
     std::function<void(const Box &)> onShow;
-    QList<int> answers;
+    QList<Answer> answers;
     QStringList openedUrls;
     QStringList helpPaths;
     QString clockText = QStringLiteral("13/12/2026 07:35:12");
     QString appFolder = QStringLiteral("/opt/tarnwick");
     QString curFolder = QStringLiteral("/home/user");
 
-    int show(const QString &text, const QString &title, BoxButtons buttons) override;
+    Answer show(const QString &text, const QString &title, BoxButtons buttons) override;
     void openUrl(const QString &address) override { openedUrls.append(address); }
     void showHelp(const QString &path) override { helpPaths.append(path); }
     QString now() override { return clockText; }
@@ -45,3 +46,4 @@ public:
 };
 
 } // namespace tarnwick::test
+Q_DECLARE_METATYPE(tarnwick::Answer)

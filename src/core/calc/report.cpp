@@ -1,6 +1,7 @@
 #include "core/calc/report.h"
 
 #include "core/calc/numbers.h"
+#include "core/line_break.h"
 
 #include <array>
 #include <charconv>
@@ -22,8 +23,6 @@ bool putWhole(QString &to, double value)
     to = QLatin1String(buf.data(), end - buf.data());
     return true;
 }
-
-const QLatin1String crlf("\r\n");
 
 // Appends the pieces one by one, into the room reserved up front.
 template <typename... Pieces> void put(QString &t, const Pieces &...pieces)

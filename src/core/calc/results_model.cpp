@@ -1,6 +1,7 @@
 #include "core/calc/results_model.h"
 
 #include "core/calc/engine.h"
+#include "core/line_break.h"
 #include "core/platform.h"
 
 namespace tarnwick {
@@ -9,7 +10,7 @@ ResultsModel::ResultsModel(Clock &clock)
     : m_clock(clock)
 { }
 
-void ResultsModel::calculate(const CalcInputs &in, const QString &currency)
+void ResultsModel::calculate(const CalcInputs &in, Currency currency)
 {
     // Nothing of an earlier request survives a new one.
     m_fileText.clear();
@@ -23,8 +24,8 @@ void ResultsModel::calculate(const CalcInputs &in, const QString &currency)
         const auto results = calcvals(in);
         auto figures = results ? reportFigures(*results) : std::nullopt;
         if (figures) {
-            m_boxText = displayForm(*figures, m_currency);
-            m_fileText = fileForm(*figures, m_currency, m_clock.now());
+            m_boxText = displayForm(*figures, currencySymbol(m_currency));
+            m_fileText = fileForm(*figures, currencySymbol(m_currency), m_clock.now());
             m_figures = std::move(figures);
             m_outcome = Outcome::Calculated;
             return;
@@ -37,7 +38,8 @@ void ResultsModel::calculate(const CalcInputs &in, const QString &currency)
     }
 
     for (const ValidationError &e : m_errors) {
-        m_boxText += QLatin1String("\r\n\r\n");
+        m_boxText += crlf;
+        m_boxText += crlf;
         m_boxText += e.message;
     }
 }

@@ -31,7 +31,7 @@ public:
     // One request from the eight inputs: empties the box and the file
     // form, takes the currency symbol, validates, and on success calculates
     // and builds both report forms (the clock is read once, here).
-    void calculate(const CalcInputs &in, const QString &currency);
+    void calculate(const CalcInputs &in, Currency currency);
 
     // The whole request from the three trade texts and the fee schedule,
     // with the schedule's currency symbol.
@@ -39,7 +39,7 @@ public:
 
     const QString &boxText() const { return m_boxText; }
     const QString &pubfiletext() const { return m_fileText; }
-    const QString &pubcurrency() const { return m_currency; }
+    Currency pubcurrency() const { return m_currency; }
     Outcome outcome() const { return m_outcome; }
     // The bottom status line after the last request; "" before the first.
     QString statusText() const;
@@ -53,7 +53,7 @@ private:
     Clock &m_clock;
     QString m_boxText;
     QString m_fileText;
-    QString m_currency;
+    Currency m_currency = Currency::None;
     Outcome m_outcome = Outcome::None;
     std::vector<ValidationError> m_errors;
     std::optional<ReportFigures> m_figures;

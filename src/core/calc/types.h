@@ -4,8 +4,33 @@
 
 namespace tarnwick {
 
+// The currency of the panels. None until a load of the settings file first
+// reaches its currency line.
+enum class Currency { None, Pound, Dollar };
+
+// The symbol the report and the settings file write: "£", "$", or nothing.
+inline QString currencySymbol(Currency c)
+{
+    switch (c) {
+    case Currency::Pound:
+        return QStringLiteral("\u00A3");
+    case Currency::Dollar:
+        return QStringLiteral("$");
+    case Currency::None:
+        break;
+    }
+    return QString();
+}
+
+// The currency a settings file's line names: "£" alone is pounds; anything
+// else, a blank beside the "£" or an empty line included, is dollars.
+inline Currency currencyOf(QStringView line)
+{
+    return line == u"\u00A3" ? Currency::Pound : Currency::Dollar;
+}
+
 // The fee schedule as the fee settings panel holds it: six switches, six
-// texts exactly as typed, and the currency symbol ("£" or "$").
+// texts exactly as typed, and the currency.
 struct FeeSettings
 {
     bool chkCommission = false;
@@ -20,7 +45,7 @@ struct FeeSettings
     QString txtStamp;
     QString txtPTM;
     QString txtFlat;
-    QString pubcurrency;
+    Currency pubcurrency = Currency::None;
 };
 
 // The three texts of the trade panel, exactly as typed.

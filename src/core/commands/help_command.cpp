@@ -44,7 +44,7 @@ void helpCommand(Platform &platform)
     const QString path = helpFilePath(platform.folders);
     bool present = false;
     try {
-        present = fileexist(path) != 0;
+        present = fileexist(path);
     } catch (const FileException &) {
         // A folder that cannot be read holds no help file the viewer could
         // open either: the message tells the user what to do instead.

@@ -50,7 +50,7 @@ SaveOutcome saveData(
 
     bool exists = false;
     try {
-        exists = fileexist(path) != 0;
+        exists = fileexist(path);
     } catch (const FileException &e) {
         // Not knowing whether the file is there, writing could replace it
         // without the question: report the failure and leave the file alone.
@@ -66,17 +66,17 @@ SaveOutcome saveData(
         return SaveOutcome::Saved;
     }
 
-    const int reply
+    const Answer reply
         = boxes.show(QStringLiteral("The file already exists,\r\nadd data to the end of the file?"),
             QStringLiteral("Append?"), BoxButtons::YesNoCancel);
-    if (reply == answer::yes) {
+    if (reply == Answer::Yes) {
         if (!appendfile(path, text, boxes))
             return SaveOutcome::Failed;
         boxes.show(QStringLiteral("Data Successfully Added To End Of File"), successTitle(),
             BoxButtons::Ok);
         return SaveOutcome::Appended;
     }
-    if (reply == answer::no) {
+    if (reply == Answer::No) {
         if (!outputfile(path, text, boxes))
             return SaveOutcome::Failed;
         boxes.show(

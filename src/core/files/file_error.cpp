@@ -1,5 +1,6 @@
 #include "core/files/file_error.h"
 
+#include "core/line_break.h"
 #include "core/platform.h"
 
 #include <QFile>
@@ -39,11 +40,6 @@ constexpr Description descriptions[] = {
     { errnum::accessError, u"Path/File access error" },
     { errnum::pathNotFound, u"Path not found" },
 };
-
-QString crlf()
-{
-    return QStringLiteral("\r\n");
-}
 
 } // namespace
 
@@ -148,33 +144,33 @@ ErrorBox errorBoxFor(const FileError &error, const QString &file, const QString 
     case errnum::none:
         return ErrorBox {};
     case errnum::badFileName:
-        return box(saveError, lead + alt + crlf() + QStringLiteral(" Bad/invalid file name"));
+        return box(saveError, lead + alt + crlf + QStringLiteral(" Bad/invalid file name"));
     case errnum::fileNotFound:
         return box(saveError,
-            lead + (alt.isEmpty() ? file : alt) + crlf() + QStringLiteral(" invalid file name"));
+            lead + (alt.isEmpty() ? file : alt) + crlf + QStringLiteral(" invalid file name"));
     case errnum::fileExists:
         return box(saveError,
-            lead + file + crlf() + QStringLiteral(" file already exists,") + crlf()
-                + QStringLiteral(" delete file or chose") + crlf()
+            lead + file + crlf + QStringLiteral(" file already exists,") + crlf
+                + QStringLiteral(" delete file or chose") + crlf
                 + QStringLiteral("a new file name"),
             2);
     case errnum::deviceUnavailable:
         return box(
-            noAccess, lead + drive.toUpper() + crlf() + QStringLiteral(" disk not accessable"));
+            noAccess, lead + drive.toUpper() + crlf + QStringLiteral(" disk not accessable"));
     case errnum::diskNotReady:
         return box(
-            noAccess, lead + drive.toUpper() + crlf() + QStringLiteral(" Disk not accessable"));
+            noAccess, lead + drive.toUpper() + crlf + QStringLiteral(" Disk not accessable"));
     case errnum::accessError:
-        return box(saveError,
-            lead + file + crlf() + QStringLiteral(" file is read only or not accessable"));
+        return box(
+            saveError, lead + file + crlf + QStringLiteral(" file is read only or not accessable"));
     case errnum::pathNotFound:
-        return box(saveError,
-            lead + path + crlf() + QStringLiteral(" path is read-only or not accessable"));
+        return box(
+            saveError, lead + path + crlf + QStringLiteral(" path is read-only or not accessable"));
     default: {
         const QString description
             = error.description.isEmpty() ? errorDescription(error.number) : error.description;
         return box(QStringLiteral("Error!"),
-            QStringLiteral("Error: ") + QString::number(error.number) + crlf() + description);
+            QStringLiteral("Error: ") + QString::number(error.number) + crlf + description);
     }
     }
 }

@@ -132,17 +132,17 @@ QByteArray lookupFirst(const QString &path)
 
 } // namespace
 
-std::int16_t fileexist(const QString &path, const QString &separator)
+bool fileexist(const QString &path, const QString &separator)
 {
     QString part = retaftlast(separator, path);
     if (part.isEmpty())
         part = path;
     if (path.isEmpty())
-        return 0;
+        return false;
     const QByteArray found = lookupFirst(path);
     if (found.isEmpty())
-        return 0;
-    return sameName(QFile::encodeName(part), found) ? 1 : 0;
+        return false;
+    return sameName(QFile::encodeName(part), found);
 }
 
 } // namespace tarnwick

@@ -18,9 +18,9 @@ QString evalpath(const QString &path, const QString &separator = nativeSeparator
 // scan that never starts a search at the last character.
 QString retaftlast(const QString &separator, const QString &text);
 
-// 1 when path names an existing ordinary file, 0 otherwise. Hidden
+// Whether path names an existing ordinary file. Hidden
 // entries and folders never match; names compare under the file system's
 // own rule. A failing lookup throws FileException with the error number.
-std::int16_t fileexist(const QString &path, const QString &separator = nativeSeparator());
+bool fileexist(const QString &path, const QString &separator = nativeSeparator());
 
 } // namespace tarnwick

@@ -424,22 +424,22 @@ FileError appendTextFile(const QString &path, const QString &text)
     return errnoFileError(err, path);
 }
 
-std::int16_t outputfile(const QString &path, const QString &text, MessageBoxes &boxes)
+bool outputfile(const QString &path, const QString &text, MessageBoxes &boxes)
 {
     const FileError error = writeTextFile(path, text);
     if (!error.failed())
-        return 1;
+        return true;
     showerror(boxes, error, path, QString(), path, QString());
-    return 0;
+    return false;
 }
 
-std::int16_t appendfile(const QString &path, const QString &text, MessageBoxes &boxes)
+bool appendfile(const QString &path, const QString &text, MessageBoxes &boxes)
 {
     const FileError error = appendTextFile(path, text);
     if (!error.failed())
-        return 1;
+        return true;
     showerror(boxes, error, path, path, path, path);
-    return 0;
+    return false;
 }
 
 TextLines readTextLines(const QString &path, int maxLines)

@@ -28,9 +28,9 @@ FileError appendTextFile(const QString &path, const QString &text);
 
 // The two writers of the program: on failure they report through showerror
 // (outputfile with file = path, drive "", path = path, alt ""; appendfile
-// with path in all four) and give 0; 1 on success.
-std::int16_t outputfile(const QString &path, const QString &text, MessageBoxes &boxes);
-std::int16_t appendfile(const QString &path, const QString &text, MessageBoxes &boxes);
+// with path in all four) and give false; true on success.
+bool outputfile(const QString &path, const QString &text, MessageBoxes &boxes);
+bool appendfile(const QString &path, const QString &text, MessageBoxes &boxes);
 
 // The first maxLines lines of a text file, each without its line end (CR LF,
 // a lone CR or a lone LF). A file with fewer lines gives those it has and

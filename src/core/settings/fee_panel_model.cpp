@@ -15,12 +15,6 @@ constexpr std::size_t index(FeeRow r)
     return static_cast<std::size_t>(r);
 }
 
-const QString &pound()
-{
-    static const QString text = QStringLiteral("\u00A3");
-    return text;
-}
-
 } // namespace
 
 QString withoutLineBreaks(QStringView typed)
@@ -208,12 +202,12 @@ void FeePanelModel::commissionFocusLost()
 void FeePanelModel::setcurrency()
 {
     ChangeScope scope(*this);
-    const QString &c = pubcurrency;
+    const QString c = currencySymbol(pubcurrency);
     m_captions.flat = QStringLiteral("Flat Commission (") + c + u')';
     m_captions.min = QStringLiteral("Minimum Commission (") + c + u')';
     m_captions.max = QStringLiteral("Maximum Commission (") + c + u')';
-    m_captions.ptm
-        = c == pound() ? QStringLiteral("PTM Levy (pence)") : QStringLiteral("PTM Levy (cents)");
+    m_captions.ptm = pubcurrency == Currency::Pound ? QStringLiteral("PTM Levy (pence)")
+                                                    : QStringLiteral("PTM Levy (cents)");
     m_captions.initial = QStringLiteral("Initial price per unit (") + c + u')';
     m_captions.selling = QStringLiteral("Selling price per unit (") + c + u')';
 }

@@ -94,9 +94,9 @@ public:
     // applied once more, directly.
     void commissionFocusLost();
 
-    // "£" or "$"; empty until a load of the settings file reaches its
+    // Pounds or dollars; None until a load of the settings file reaches its
     // currency line. Written by the loader and the currency dialog.
-    QString pubcurrency;
+    Currency pubcurrency = Currency::None;
 
     // Sets the captions of both panels from pubcurrency.
     void setcurrency();

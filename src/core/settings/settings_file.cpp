@@ -3,6 +3,7 @@
 #include "core/calc/numbers.h"
 #include "core/files/paths.h"
 #include "core/files/text_file.h"
+#include "core/line_break.h"
 #include "core/platform.h"
 
 #include <array>
@@ -11,20 +12,12 @@ namespace tarnwick {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
-
 // The order of the fee rows in the file: the texts on lines 1 to 6 and the
 // switches on lines 7 to 12.
 constexpr std::array<FeeRow, 6> fileRows
     = { FeeRow::Commission, FeeRow::Min, FeeRow::Max, FeeRow::Stamp, FeeRow::PTM, FeeRow::Flat };
 
 constexpr int fileLines = 16;
-
-const QString &pound()
-{
-    static const QString text = QStringLiteral("\u00A3");
-    return text;
-}
 
 } // namespace
 
@@ -40,7 +33,7 @@ QString defaultSettingsText()
     // more lines empty.
     QString text = QStringLiteral("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
                                   "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n")
-        + pound();
+        + currencySymbol(Currency::Pound);
     for (int i = 0; i < 9; ++i)
         text += crlf;
     return text;
@@ -56,7 +49,7 @@ QString settingsText(const FeePanelModel &panel, const TradeTexts &trade)
         line(panel.row(r).text);
     for (const FeeRow r : fileRows)
         line(panel.row(r).ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    line(panel.pubcurrency);
+    line(currencySymbol(panel.pubcurrency));
     line(trade.units);
     line(trade.initial);
     line(trade.selling);
@@ -107,7 +100,7 @@ LoadResult loadLines(const TextLines &read, FeePanelModel &panel)
     }
     if (failedAt(n + 1))
         return result;
-    panel.pubcurrency = lines[n] == pound() ? pound() : QStringLiteral("$");
+    panel.pubcurrency = currencyOf(lines[n]);
     ++n;
     if (failedAt(fileLines))
         return result;
@@ -131,26 +124,26 @@ LoadResult loadDefaults(FeePanelModel &panel)
     return loadLines(TextLines { defaultSettingsText().split(crlf), FileError() }, panel);
 }
 
-std::int16_t initfile(const QString &root, MessageBoxes &boxes)
+bool initfile(const QString &root, MessageBoxes &boxes)
 {
-    if (outputfile(settingsPath(root), defaultSettingsText(), boxes) != 0)
-        return 1;
+    if (outputfile(settingsPath(root), defaultSettingsText(), boxes))
+        return true;
     boxes.show(QStringLiteral("Unable to save configs"), QStringLiteral("Error!"), BoxButtons::Ok);
-    return 0;
+    return false;
 }
 
-std::int16_t savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
+bool savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
     MessageBoxes &boxes, const StatusLine &statusBot)
 {
-    if (outputfile(settingsPath(root), settingsText(panel, trade), boxes) != 0) {
+    if (outputfile(settingsPath(root), settingsText(panel, trade), boxes)) {
         if (statusBot)
             statusBot(statusSaved());
         boxes.show(QStringLiteral("Settings Saved"), QStringLiteral("Success"), BoxButtons::Ok);
-        return 1;
+        return true;
     }
     boxes.show(
         QStringLiteral("Error Saving Config File"), QStringLiteral("Error!"), BoxButtons::Ok);
-    return 0;
+    return false;
 }
 
 InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
@@ -159,7 +152,7 @@ InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxe
     InitResult result;
     try {
         Tab tab = Tab::Calculate;
-        if (fileexist(path) == 0) {
+        if (!fileexist(path)) {
             // Whether the defaults could be written is not looked at: the
             // load that follows reports a file that is still missing.
             initfile(root, boxes);
@@ -215,14 +208,14 @@ SettingsCommandResult settingsStartUp(
         // should know which file the panels do not match.
         bool present = false;
         try {
-            present = fileexist(settingsPath(root)) != 0;
+            present = fileexist(settingsPath(root));
         } catch (const FileException &) {
             present = true; // something stands there that could not be looked at
         }
         if (present)
             result.statusBot = statusNotLoaded(settingsPath(root));
         init.tab = Tab::Variables;
-        if (!panel.pubcurrency.isEmpty()) {
+        if (panel.pubcurrency != Currency::None) {
             panel.setcurrency();
             init.captionsApplied = true;
         }
@@ -257,7 +250,7 @@ SettingsCommandResult resetSettingsCommand(
     SettingsCommandResult result;
     // The reset replaces the saved schedule and trade texts for good, so it
     // asks first, with No as the default answer.
-    if (boxes.show(resetQuestion(), resetQuestionTitle(), BoxButtons::YesNo) != answer::yes) {
+    if (boxes.show(resetQuestion(), resetQuestionTitle(), BoxButtons::YesNo) != Answer::Yes) {
         result.statusBot = statusNothingChanged();
         return result;
     }

@@ -57,8 +57,8 @@ LoadResult loadfile(const QString &path, FeePanelModel &panel);
 LoadResult loadDefaults(FeePanelModel &panel);
 
 // Writes the default file; on failure (already reported by outputfile) shows
-// "Unable to save configs". 1 on success, 0 on failure.
-std::int16_t initfile(const QString &root, MessageBoxes &boxes);
+// "Unable to save configs". true on success.
+bool initfile(const QString &root, MessageBoxes &boxes);
 
 // Shows a text on one of the main window's status lines.
 using StatusLine = std::function<void(const QString &)>;
@@ -66,8 +66,8 @@ using StatusLine = std::function<void(const QString &)>;
 // Writes the current settings. On success the bottom line reads "Variables
 // saved to the config file" before "Settings Saved" / "Success" shows; on
 // failure, after outputfile's own report, "Error Saving Config File" /
-// "Error!" shows and the line is not changed. 1 or 0.
-std::int16_t savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
+// "Error!" shows and the line is not changed. true on success.
+bool savefile(const QString &root, const FeePanelModel &panel, const TradeTexts &trade,
     MessageBoxes &boxes, const StatusLine &statusBot = {});
 
 // What ctlinit leaves for its caller to apply to the other panels: the trade

@@ -1,7 +1,7 @@
 #include "gui/dialogs/currency_dialog.h"
 
-#include "gui/common/look.h"
 #include "gui/common/form_load.h"
+#include "gui/common/look.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -10,12 +10,9 @@
 
 namespace tarnwick {
 
-CurrencyDialog::CurrencyDialog(QWidget *owner, std::function<QString()> currency,
-    std::function<void(const QString &)> changeCurrency)
+CurrencyDialog::CurrencyDialog(QWidget *owner)
     : FixedDialog(owner, 3195, 1530)
     , m_owner(owner)
-    , m_currency(std::move(currency))
-    , m_changeCurrency(std::move(changeCurrency))
     , m_label(new QLabel(QStringLiteral("Please select a currency"), this))
     , m_pounds(new QRadioButton(QStringLiteral("Pounds"), this))
     , m_dollars(new QRadioButton(QStringLiteral("Dollars"), this))
@@ -50,14 +47,15 @@ CurrencyDialog::CurrencyDialog(QWidget *owner, std::function<QString()> currency
     connect(m_cancel, &QPushButton::clicked, this, &CurrencyDialog::closeDialog);
 }
 
-QString CurrencyDialog::chosen() const
+Currency CurrencyDialog::chosen() const
 {
-    return m_pounds->isChecked() ? QStringLiteral("£") : QStringLiteral("$");
+    return m_pounds->isChecked() ? Currency::Pound : Currency::Dollar;
 }
 
-void CurrencyDialog::select(const QString &symbol)
+void CurrencyDialog::setCurrencyInForce(Currency currency)
 {
-    if (symbol == QStringLiteral("£"))
+    m_inForce = currency;
+    if (currency == Currency::Pound)
         m_pounds->setChecked(true);
     else
         m_dollars->setChecked(true);
@@ -65,11 +63,11 @@ void CurrencyDialog::select(const QString &symbol)
 
 void CurrencyDialog::onDone()
 {
-    const QString symbol = chosen();
-    // Only a different symbol reaches the panels, so their captions are
+    const Currency currency = chosen();
+    // Only a different currency reaches the panels, so their captions are
     // rewritten once per real change.
-    if (symbol != m_currency())
-        m_changeCurrency(symbol);
+    if (currency != m_inForce)
+        Q_EMIT currencyChosen(currency);
     closeDialog();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/calc/types.h"
 #include "gui/common/fixed_dialog.h"
 
 #include <QPointer>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -20,19 +19,22 @@ class CurrencyDialog final : public FixedDialog
     Q_OBJECT
 
 public:
-    CurrencyDialog(QWidget *owner, std::function<QString()> currency,
-        std::function<void(const QString &)> changeCurrency);
+    explicit CurrencyDialog(QWidget *owner);
 
-    // The symbol of the selected option: "£" for pounds, "$" for dollars.
-    QString chosen() const;
-    // Selects the option of symbol: "Pounds" for "£", "Dollars" for any
-    // other, as the settings file reads a currency line.
-    void select(const QString &symbol);
+    // The currency of the selected option.
+    Currency chosen() const;
+    // The currency in force as the dialog opens: its option is selected,
+    // "Dollars" for any but pounds, as the settings file reads a currency.
+    void setCurrencyInForce(Currency currency);
 
     QRadioButton *pounds() const { return m_pounds; }
     QRadioButton *dollars() const { return m_dollars; }
     QPushButton *doneButton() const { return m_done; }
     QPushButton *cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    // "&Done" with a currency other than the one in force.
+    void currencyChosen(Currency currency);
 
 protected:
     void closeDialog() override;
@@ -41,8 +43,7 @@ private:
     void onDone();
 
     QPointer<QWidget> m_owner;
-    std::function<QString()> m_currency;
-    std::function<void(const QString &)> m_changeCurrency;
+    Currency m_inForce = Currency::None;
     QLabel *m_label;
     QRadioButton *m_pounds;
     QRadioButton *m_dollars;

@@ -24,13 +24,10 @@ template <typename T> void forgetOnDiscard(QPointer<T> &pointer, QObject *contex
 
 } // namespace
 
-Dialogs::Dialogs(QWidget *owner, Platform &platform, std::function<QString()> currency,
-    std::function<void(const QString &)> changeCurrency)
+Dialogs::Dialogs(QWidget *owner, Platform &platform)
     : QObject(owner)
     , m_owner(owner)
     , m_platform(platform)
-    , m_currency(std::move(currency))
-    , m_changeCurrency(std::move(changeCurrency))
 { }
 
 Dialogs::~Dialogs()
@@ -55,13 +52,14 @@ SaveDataDialog *Dialogs::saveDataDialog() const
     return m_saveDataDialog;
 }
 
-void Dialogs::currency()
+void Dialogs::currency(Currency inForce)
 {
     if (!m_currencyDialog) {
-        m_currencyDialog = new CurrencyDialog(m_owner, m_currency, m_changeCurrency);
+        m_currencyDialog = new CurrencyDialog(m_owner);
         forgetOnDiscard(m_currencyDialog, this);
+        connect(m_currencyDialog, &CurrencyDialog::currencyChosen, this, &Dialogs::currencyChosen);
     }
-    m_currencyDialog->select(m_currency());
+    m_currencyDialog->setCurrencyInForce(inForce);
     formload(m_currencyDialog, m_owner);
 }
 

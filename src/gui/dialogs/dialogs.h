@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/calc/types.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
@@ -25,10 +25,7 @@ class Dialogs : public QObject
     Q_OBJECT
 
 public:
-    // currency gives the symbol in force; changeCurrency stores a new one
-    // and rewrites the currency captions.
-    Dialogs(QWidget *owner, Platform &platform, std::function<QString()> currency,
-        std::function<void(const QString &)> changeCurrency);
+    Dialogs(QWidget *owner, Platform &platform);
     ~Dialogs() override;
 
     // The dialogs as they now are; none before the first opening and after
@@ -37,10 +34,15 @@ public:
     AboutDialog *aboutDialog() const;
     SaveDataDialog *saveDataDialog() const;
 
+Q_SIGNALS:
+    // The currency dialog's "&Done" with another currency than the one in
+    // force.
+    void currencyChosen(Currency currency);
+
 public Q_SLOTS:
     // "&Currency...": the currency dialog over the owner, showing the
     // currency in force.
-    void currency();
+    void currency(Currency inForce);
     // "&About...": the About dialog over the owner, with the arrow pointer.
     void about();
     // "&Contents...": the help viewer, or the message that there is no help.
@@ -53,8 +55,6 @@ public Q_SLOTS:
 private:
     QWidget *m_owner;
     Platform &m_platform;
-    std::function<QString()> m_currency;
-    std::function<void(const QString &)> m_changeCurrency;
     QPointer<CurrencyDialog> m_currencyDialog;
     QPointer<AboutDialog> m_aboutDialog;
     QPointer<SaveDataDialog> m_saveDataDialog;

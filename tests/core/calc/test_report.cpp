@@ -408,12 +408,12 @@ void TestReport::requestReports()
     QCOMPARE(model.pubfiletext(), QString());
 
     FeeSettings fees = defaultSchedule();
-    fees.pubcurrency = currency;
+    fees.pubcurrency = currencyOf(currency);
     model.request(fees, texts);
     QCOMPARE(model.outcome(), ResultsModel::Outcome::Calculated);
     QCOMPARE(model.boxText(), display);
     QCOMPARE(model.pubfiletext(), file);
-    QCOMPARE(model.pubcurrency(), currency);
+    QCOMPARE(currencySymbol(model.pubcurrency()), currency);
     QCOMPARE(model.statusText(), QStringLiteral("Last Action: Statistics calculated"));
     QVERIFY(model.errors().empty());
     QVERIFY(model.figures().has_value());
@@ -435,7 +435,7 @@ void TestReport::failedRequestListsTheRules()
     QCOMPARE(model.statusText(), QStringLiteral("Statistics could not be calculated"));
     QCOMPARE(model.errors().size(), std::size_t(3));
     QVERIFY(!model.figures().has_value());
-    QCOMPARE(model.pubcurrency(), QStringLiteral("£"));
+    QCOMPARE(model.pubcurrency(), Currency::Pound);
 }
 
 // Inputs that pass every rule but whose figures cannot be calculated or

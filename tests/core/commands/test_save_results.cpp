@@ -81,31 +81,31 @@ private Q_SLOTS:
 
     void existingFile_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer>("reply");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("lastText");
         QTest::addColumn<QString>("lastTitle");
 
         const QByteArray old("old report\r\n");
-        QTest::newRow("Yes appends") << answer::yes << int(SaveOutcome::Appended) << old + savedCopy
+        QTest::newRow("Yes appends") << Answer::Yes << int(SaveOutcome::Appended) << old + savedCopy
                                      << QStringLiteral("Data Successfully Added To End Of File")
                                      << QStringLiteral("Success!");
         QTest::newRow("No replaces")
-            << answer::no << int(SaveOutcome::Overwritten) << savedCopy
+            << Answer::No << int(SaveOutcome::Overwritten) << savedCopy
             << QStringLiteral("File Over-Written And Data Saved") << QStringLiteral("Success!");
         QTest::newRow("Cancel writes nothing")
-            << answer::cancel << int(SaveOutcome::NotSaved) << old
+            << Answer::Cancel << int(SaveOutcome::NotSaved) << old
             << QStringLiteral("No Data Saved") << QStringLiteral("No Action taken");
         // Only Yes and No are answers; any other code writes nothing.
         QTest::newRow("box closed with OK code")
-            << answer::ok << int(SaveOutcome::NotSaved) << old << QStringLiteral("No Data Saved")
+            << Answer::Ok << int(SaveOutcome::NotSaved) << old << QStringLiteral("No Data Saved")
             << QStringLiteral("No Action taken");
     }
 
     void existingFile()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer, reply);
         QFETCH(int, outcome);
         QFETCH(QByteArray, content);
         QFETCH(QString, lastText);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("Statistics.txt"));
         test::FakePlatform fake;
         // The fake takes a queued answer for every box, OK boxes included.
-        fake.answers = { answer::ok, answer::yes, answer::ok, answer::yes };
+        fake.answers = { Answer::Ok, Answer::Yes, Answer::Ok, Answer::Yes };
         QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),
             SaveOutcome::Saved);
         QCOMPARE(saveData(dir.path(), QStringLiteral("Statistics.txt"), saveText(report), fake),

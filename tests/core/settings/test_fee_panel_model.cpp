@@ -89,7 +89,7 @@ void TestFeePanelModel::designState()
     QCOMPARE(panelState(panel), design);
     for (const FeeRow r : allFeeRows)
         QCOMPARE(panel.row(r).text, QString());
-    QCOMPARE(panel.pubcurrency, QString());
+    QCOMPARE(panel.pubcurrency, Currency::None);
     QCOMPARE(panel.captions(), CurrencyCaptions {});
     QCOMPARE(panel.caption(FeeRow::Flat), QString());
     QCOMPARE(panel.caption(FeeRow::Commission), QStringLiteral("Commission Rate (%)"));
@@ -282,7 +282,7 @@ void TestFeePanelModel::captions()
     QFETCH(CurrencyCaptions, expected);
     FeePanelModel panel;
     // Captions follow pubcurrency only when setcurrency runs.
-    panel.pubcurrency = currency;
+    panel.pubcurrency = currencyOf(currency);
     QCOMPARE(panel.captions(), CurrencyCaptions {});
     panel.setcurrency();
     QCOMPARE(panel.captions(), expected);
@@ -354,7 +354,7 @@ void TestFeePanelModel::feeSettingsAndFindvals()
         QStringLiteral("39.99"), QStringLiteral("0.5"), QStringLiteral("25") };
     for (const FeeRow r : allFeeRows)
         panel.setText(r, texts[static_cast<int>(r)]);
-    panel.pubcurrency = QStringLiteral("$");
+    panel.pubcurrency = Currency::Dollar;
     run(panel, toPctNoMin);
 
     const FeeSettings s = panel.feeSettings();
@@ -365,7 +365,7 @@ void TestFeePanelModel::feeSettingsAndFindvals()
     QCOMPARE(s.txtMax, QStringLiteral("39.99"));
     QCOMPARE(s.txtStamp, QStringLiteral("0.5"));
     QCOMPARE(s.txtPTM, QStringLiteral("25"));
-    QCOMPARE(s.pubcurrency, QStringLiteral("$"));
+    QCOMPARE(s.pubcurrency, Currency::Dollar);
 
     CalcInputs in = panel.findvals(100, 2.5, 3);
     QCOMPARE(in.numunits, 100.0);
@@ -398,7 +398,7 @@ void TestFeePanelModel::changedHandlerOncePerCascade()
     QCOMPARE(calls, 1);
     panel.setText(FeeRow::Flat, QStringLiteral("9"));
     QCOMPARE(calls, 2);
-    panel.pubcurrency = QStringLiteral("$");
+    panel.pubcurrency = Currency::Dollar;
     panel.setcurrency();
     QCOMPARE(calls, 3);
 }

@@ -140,7 +140,7 @@ void TestSettingsFile::firstAndSecondStart()
     QCOMPARE(texts(panel),
         QStringList({ QStringLiteral("12"), QStringLiteral("1.00"), QStringLiteral("11.99"),
             QStringLiteral("39.99"), QStringLiteral("0.5"), QStringLiteral("25") }));
-    QCOMPARE(panel.pubcurrency, pound);
+    QCOMPARE(currencySymbol(panel.pubcurrency), pound);
     QCOMPARE(panel.captions(),
         (CurrencyCaptions { QStringLiteral("Flat Commission (\u00A3)"),
             QStringLiteral("Minimum Commission (\u00A3)"),
@@ -190,7 +190,7 @@ void TestSettingsFile::saveThenRestore()
     panel.setText(FeeRow::PTM, QStringLiteral("abc"));
     panel.click(FeeRow::Min);
     panel.click(FeeRow::PTM);
-    panel.pubcurrency = QStringLiteral("$");
+    panel.pubcurrency = Currency::Dollar;
     const TradeTexts trade { QStringLiteral("1000"), QStringLiteral(" 2.5"), QString() };
     QCOMPARE(savefile(m_root, panel, trade, fake), std::int16_t(1));
     QCOMPARE(boxLog(fake), QStringList { QStringLiteral("Success | Settings Saved") });
@@ -204,7 +204,7 @@ void TestSettingsFile::saveThenRestore()
     QCOMPARE(texts(restored),
         QStringList({ QStringLiteral("9.95"), QStringLiteral(" 1.5 "), QStringLiteral("007"),
             maxBack, stampBack, QStringLiteral("abc") }));
-    QCOMPARE(restored.pubcurrency, QStringLiteral("$"));
+    QCOMPARE(restored.pubcurrency, Currency::Dollar);
     QCOMPARE(restored.captions().ptm, QStringLiteral("PTM Levy (cents)"));
 }
 
@@ -298,7 +298,7 @@ void TestSettingsFile::currencyLine()
     const InitResult r = ctlinit(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
     QVERIFY(r.captionsApplied);
-    QCOMPARE(panel.pubcurrency, currency);
+    QCOMPARE(currencySymbol(panel.pubcurrency), currency);
     QCOMPARE(panel.captions().ptm, ptm);
     QCOMPARE(panel.captions().flat, QStringLiteral("Flat Commission (") + currency + u')');
     QCOMPARE(
@@ -422,7 +422,7 @@ void TestSettingsFile::shortFile()
         r.statusBot, std::optional<QString>(QStringLiteral("Variables restored from config file")));
     QCOMPARE(texts(panel), boxes);
     QCOMPARE(panelState(panel), state);
-    QCOMPARE(panel.pubcurrency, currency);
+    QCOMPARE(currencySymbol(panel.pubcurrency), currency);
     QCOMPARE(panel.captions(), before);
 
     // No file is left open: the file can be replaced and read at once.
@@ -448,7 +448,7 @@ void TestSettingsFile::linesKeptAsRead()
     QCOMPARE(panel.row(FeeRow::Min).text, QStringLiteral("a\tb\u0001"));
     QCOMPARE(panel.row(FeeRow::PTM).text, QStringLiteral("25 "));
     QCOMPARE(panelState(panel), pct);
-    QCOMPARE(panel.pubcurrency, QStringLiteral("$"));
+    QCOMPARE(panel.pubcurrency, Currency::Dollar);
     QVERIFY(sameTrade(r.trade,
         TradeTexts {
             QStringLiteral("  10 units"), QStringLiteral("\u20AC 9"), QStringLiteral("4") }));
@@ -468,7 +468,7 @@ void TestSettingsFile::restoreAfterTheFileHasGone()
     FeePanelModel panel;
     ctlinit(m_root, panel, fake);
     panel.click(FeeRow::Flat);
-    panel.pubcurrency = QStringLiteral("$");
+    panel.pubcurrency = Currency::Dollar;
     QVERIFY(QFile::remove(m_path));
 
     const SettingsCommandResult r = restoreSettingsCommand(m_root, panel, fake);
@@ -476,7 +476,7 @@ void TestSettingsFile::restoreAfterTheFileHasGone()
     QCOMPARE(readFile(m_path), defaultFile);
     QCOMPARE(r.init->tab, Tab::Variables);
     QCOMPARE(panelState(panel), pct);
-    QCOMPARE(panel.pubcurrency, pound);
+    QCOMPARE(currencySymbol(panel.pubcurrency), pound);
     QCOMPARE(
         r.statusBot, std::optional<QString>(QStringLiteral("Variables restored from config file")));
     QVERIFY(!r.statusTop);
@@ -489,14 +489,14 @@ void TestSettingsFile::resetBringsBackTheDefaults()
     ctlinit(m_root, panel, fake);
     panel.click(FeeRow::Flat);
     panel.setText(FeeRow::Flat, QStringLiteral("5"));
-    panel.pubcurrency = QStringLiteral("$");
+    panel.pubcurrency = Currency::Dollar;
     savefile(m_root, panel,
         TradeTexts { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }, fake);
     fake.boxes.clear();
 
     // Reset while flat is ticked: the default file has flat off, so the
     // flat rule brings commission, minimum and maximum back.
-    fake.answers = { answer::yes };
+    fake.answers = { Answer::Yes };
     const SettingsCommandResult r = resetSettingsCommand(m_root, panel, fake);
     QCOMPARE(boxLog(fake),
         QStringList { QStringLiteral(
@@ -507,7 +507,7 @@ void TestSettingsFile::resetBringsBackTheDefaults()
     QVERIFY(sameTrade(r.init->trade, TradeTexts {}));
     QCOMPARE(panelState(panel), pct);
     QCOMPARE(panel.row(FeeRow::Flat).text, QStringLiteral("12"));
-    QCOMPARE(panel.pubcurrency, pound);
+    QCOMPARE(currencySymbol(panel.pubcurrency), pound);
     QCOMPARE(panel.captions().min, QStringLiteral("Minimum Commission (\u00A3)"));
     QCOMPARE(r.statusBot, std::optional<QString>(QStringLiteral("Last Action: Config file reset")));
     QVERIFY(!r.statusTop);
@@ -518,7 +518,7 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
     FakePlatform fake;
     FeePanelModel panel;
     ctlinit(m_root, panel, fake);
-    panel.pubcurrency = QStringLiteral("$");
+    panel.pubcurrency = Currency::Dollar;
     const TradeTexts trade { QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("3") };
     savefile(m_root, panel, trade, fake);
     fake.boxes.clear();
@@ -527,14 +527,14 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
     ImmutableGuard guard(m_path);
     REQUIRE_GUARD(guard);
     FeePanelModel restarted;
-    fake.answers = { answer::yes };
+    fake.answers = { Answer::Yes };
     const SettingsCommandResult r = resetSettingsCommand(m_root, restarted, fake);
     QCOMPARE(boxLog(fake).mid(1),
         QStringList({ writeFailure(m_path), QStringLiteral("Error! | Unable to save configs") }));
     QCOMPARE(readFile(m_path), saved);
     QCOMPARE(r.init->tab, Tab::Calculate);
     QVERIFY(sameTrade(r.init->trade, trade));
-    QCOMPARE(restarted.pubcurrency, QStringLiteral("$"));
+    QCOMPARE(restarted.pubcurrency, Currency::Dollar);
     QCOMPARE(r.statusBot, std::optional<QString>(QStringLiteral("Last Action: Config file reset")));
 }
 
@@ -555,22 +555,22 @@ void TestSettingsFile::firstStartInAReadOnlyFolder()
     QVERIFY(!r.trade);
     QVERIFY(!r.captionsApplied);
     QCOMPARE(panelState(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
-    QCOMPARE(panel.pubcurrency, QString());
+    QCOMPARE(panel.pubcurrency, Currency::None);
     QCOMPARE(panel.captions(), CurrencyCaptions {});
     QVERIFY(!QFile::exists(m_path));
 }
 
 void TestSettingsFile::resetAnsweredNoChangesNothing_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("No") << answer::no;
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("No") << Answer::No;
     // Escape or the window's close button on the question.
-    QTest::newRow("closed without an answer") << answer::cancel;
+    QTest::newRow("closed without an answer") << Answer::Cancel;
 }
 
 void TestSettingsFile::resetAnsweredNoChangesNothing()
 {
-    QFETCH(int, answer);
+    QFETCH(Answer, answer);
     FakePlatform fake;
     FeePanelModel panel;
     ctlinit(m_root, panel, fake);
@@ -655,7 +655,7 @@ void TestSettingsFile::startUpAfterAFailure()
     QCOMPARE(r.init->tab, Tab::Variables);
     QCOMPARE(panelState(panel), state);
     QCOMPARE(texts(panel), fees);
-    QCOMPARE(panel.pubcurrency, currency);
+    QCOMPARE(currencySymbol(panel.pubcurrency), currency);
     QCOMPARE(r.init->captionsApplied, !currency.isEmpty());
     if (!currency.isEmpty())
         QCOMPARE(panel.captions().flat, QStringLiteral("Flat Commission (%1)").arg(currency));

@@ -1,4 +1,5 @@
 #include "core/commands/support.h"
+#include "dialog_fixture.h"
 #include "fake_platform.h"
 #include "gui/common/form_load.h"
 #include "gui/dialogs/about_dialog.h"
@@ -27,17 +28,9 @@ using namespace tarnwick;
 
 namespace {
 
-// The main window's side of the currency: the symbol in force and every
-// change the dialog asked for.
-struct CurrencyState
-{
-    QString symbol = QStringLiteral("£");
-    QStringList changes;
-};
-
 void discardPendingDeletes()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::DialogFixture::discardPendingDeletes();
 }
 
 void moveOver(QWidget *widget, QPoint pos = QPoint(2, 2))
@@ -54,70 +47,52 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QMainWindow> m_owner;
-    std::unique_ptr<test::FakePlatform> m_fake;
-    std::unique_ptr<Platform> m_platform;
-    CurrencyState m_currency;
-    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<test::DialogFixture> m_fixture;
+    QMainWindow *m_owner = nullptr;
+    test::FakePlatform *m_fake = nullptr;
+    Dialogs *m_dialogs = nullptr;
 
-    void ownerIsBackInCharge()
-    {
-        QVERIFY(m_owner->isEnabled());
-        QTRY_COMPARE(QApplication::activeWindow(), m_owner.get());
-    }
+    void ownerIsBackInCharge() { OWNER_IS_BACK_IN_CHARGE(*m_fixture); }
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void init()
     {
-        m_owner = std::make_unique<QMainWindow>();
-        m_owner->resize(325, 306);
-        m_owner->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
-        m_fake = std::make_unique<test::FakePlatform>();
-        m_platform = std::make_unique<Platform>(m_fake->platform());
-        m_currency = CurrencyState {};
-        m_dialogs = std::make_unique<Dialogs>(
-            m_owner.get(), *m_platform, [this] { return m_currency.symbol; },
-            [this](const QString &symbol) {
-                m_currency.symbol = symbol;
-                m_currency.changes.append(symbol);
-            });
+        m_fixture = std::make_unique<test::DialogFixture>();
+        QVERIFY(m_fixture->active);
+        m_owner = m_fixture->owner.get();
+        m_fake = &m_fixture->fake;
+        m_dialogs = m_fixture->dialogs.get();
     }
 
-    void cleanup()
-    {
-        m_dialogs.reset();
-        m_owner.reset();
-        discardPendingDeletes();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void formloadDisablesOwnerAndUnloadformGivesItBack()
     {
-        QDialog dialog(m_owner.get());
-        formload(&dialog, m_owner.get());
+        QDialog dialog(m_owner);
+        formload(&dialog, m_owner);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.isEnabled());
         QVERIFY(!m_owner->isEnabled());
         QTRY_COMPARE(QApplication::activeWindow(), &dialog);
 
-        unloadform(&dialog, m_owner.get());
+        unloadform(&dialog, m_owner);
         QVERIFY(!dialog.isVisible());
         ownerIsBackInCharge();
 
         // A second opening works the same: the dialog takes input although
         // its owner is disabled again.
-        formload(&dialog, m_owner.get());
+        formload(&dialog, m_owner);
         QVERIFY(dialog.isEnabled());
         QVERIFY(!m_owner->isEnabled());
-        unloadform(&dialog, m_owner.get());
+        unloadform(&dialog, m_owner);
         ownerIsBackInCharge();
     }
 
     void currencyDialogLooksAsDesigned()
     {
-        m_dialogs->currency();
+        m_fixture->openCurrency();
         CurrencyDialog *dialog = m_dialogs->currencyDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Currency Select"));
@@ -181,8 +156,8 @@ private Q_SLOTS:
         QFETCH(QStringList, changes);
         QFETCH(bool, nextShowsDollars);
 
-        m_currency.symbol = inForce;
-        m_dialogs->currency();
+        m_fixture->symbol = inForce;
+        m_fixture->openCurrency();
         QPointer<CurrencyDialog> dialog = m_dialogs->currencyDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!m_owner->isEnabled());
@@ -203,7 +178,7 @@ private Q_SLOTS:
         else
             QVERIFY(dialog->close());
 
-        QCOMPARE(m_currency.changes, changes);
+        QCOMPARE(m_fixture->changes, changes);
         ownerIsBackInCharge();
         if (close == QStringLiteral("frame")) {
             QVERIFY(!m_dialogs->currencyDialog());
@@ -213,7 +188,7 @@ private Q_SLOTS:
             QVERIFY(dialog && !dialog->isVisible());
         }
 
-        m_dialogs->currency();
+        m_fixture->openCurrency();
         QVERIFY(m_dialogs->currencyDialog()->isVisible());
         QCOMPARE(m_dialogs->currencyDialog()->dollars()->isChecked(), nextShowsDollars);
         QCOMPARE(m_dialogs->currencyDialog()->pounds()->isChecked(), !nextShowsDollars);
@@ -223,23 +198,23 @@ private Q_SLOTS:
     // settings restore), never switches the currency behind "&Done".
     void doneWithoutAClickKeepsTheCurrencyInForce()
     {
-        m_dialogs->currency();
+        m_fixture->openCurrency();
         QTest::mouseClick(m_dialogs->currencyDialog()->dollars(), Qt::LeftButton);
         QTest::mouseClick(m_dialogs->currencyDialog()->cancelButton(), Qt::LeftButton);
-        QCOMPARE(m_currency.symbol, QStringLiteral("£"));
-        m_dialogs->currency();
+        QCOMPARE(m_fixture->symbol, QStringLiteral("£"));
+        m_fixture->openCurrency();
         QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
-        QCOMPARE(m_currency.changes, QStringList());
+        QCOMPARE(m_fixture->changes, QStringList());
 
-        m_dialogs->currency();
+        m_fixture->openCurrency();
         QTest::mouseClick(m_dialogs->currencyDialog()->dollars(), Qt::LeftButton);
         QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
-        QCOMPARE(m_currency.changes, QStringList { QStringLiteral("$") });
-        m_currency.symbol = QStringLiteral("£"); // restored from the file meanwhile
-        m_dialogs->currency();
+        QCOMPARE(m_fixture->changes, QStringList { QStringLiteral("$") });
+        m_fixture->symbol = QStringLiteral("£"); // restored from the file meanwhile
+        m_fixture->openCurrency();
         QVERIFY(m_dialogs->currencyDialog()->pounds()->isChecked());
         QTest::mouseClick(m_dialogs->currencyDialog()->doneButton(), Qt::LeftButton);
-        QCOMPARE(m_currency.changes, QStringList { QStringLiteral("$") });
+        QCOMPARE(m_fixture->changes, QStringList { QStringLiteral("$") });
         ownerIsBackInCharge();
     }
 
@@ -340,8 +315,7 @@ private Q_SLOTS:
         QtDesktop desktop;
         desktop.setHelpViewer(showHelpWindow);
         Platform platform { *m_fake, desktop, *m_fake, *m_fake };
-        Dialogs dialogs(
-            m_owner.get(), platform, [] { return QStringLiteral("£"); }, [](const QString &) {});
+        Dialogs dialogs(m_owner, platform);
 
         dialogs.help();
         HelpWindow *window = currentHelpWindow();

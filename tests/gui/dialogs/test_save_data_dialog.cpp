@@ -1,4 +1,5 @@
 #include "core/commands/save_results.h"
+#include "dialog_fixture.h"
 #include "fake_platform.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/save_data_dialog.h"
@@ -50,10 +51,10 @@ class TestSaveDataDialog : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QMainWindow> m_owner;
-    std::unique_ptr<test::FakePlatform> m_fake;
-    std::unique_ptr<Platform> m_platform;
-    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<test::DialogFixture> m_fixture;
+    QMainWindow *m_owner = nullptr;
+    test::FakePlatform *m_fake = nullptr;
+    Dialogs *m_dialogs = nullptr;
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
@@ -68,11 +69,7 @@ private:
         return m_dialogs->saveDataDialog();
     }
 
-    void ownerIsBackInCharge()
-    {
-        QVERIFY(m_owner->isEnabled());
-        QTRY_COMPARE(QApplication::activeWindow(), m_owner.get());
-    }
+    void ownerIsBackInCharge() { OWNER_IS_BACK_IN_CHARGE(*m_fixture); }
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -81,22 +78,17 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_owner = std::make_unique<QMainWindow>();
-        m_owner->resize(325, 306);
-        m_owner->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
-        m_fake = std::make_unique<test::FakePlatform>();
+        m_fixture = std::make_unique<test::DialogFixture>();
+        QVERIFY(m_fixture->active);
+        m_owner = m_fixture->owner.get();
+        m_fake = &m_fixture->fake;
         m_fake->curFolder = m_dir->path();
-        m_platform = std::make_unique<Platform>(m_fake->platform());
-        m_dialogs = std::make_unique<Dialogs>(
-            m_owner.get(), *m_platform, [] { return QStringLiteral("£"); }, [](const QString &) {});
+        m_dialogs = m_fixture->dialogs.get();
     }
 
     void cleanup()
     {
-        m_dialogs.reset();
-        m_owner.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_fixture.reset();
         m_dir.reset();
     }
 
@@ -112,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(!m_owner->isEnabled());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Data"));
         QCOMPARE(dialog->size(), QSize(312, 205));
-        QCOMPARE(dialog->referrer(), m_owner.get());
+        QCOMPARE(dialog->referrer(), m_owner);
         QCOMPARE(dialog->tag(), report + QStringLiteral("\r\n\r\n"));
         QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
         QCOMPARE(dialog->fileNameBox()->maxLength(), 255);
@@ -155,13 +147,13 @@ private Q_SLOTS:
     {
         SaveDataDialog *dialog = open();
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); // new file
-        m_fake->answers = { answer::yes };
+        m_fake->answers = { Answer::Yes };
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy + savedCopy);
-        m_fake->answers = { answer::no };
+        m_fake->answers = { Answer::No };
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
-        m_fake->answers = { answer::cancel };
+        m_fake->answers = { Answer::Cancel };
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
 
