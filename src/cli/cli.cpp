@@ -2,8 +2,6 @@
 
 #include "cli/csv.h"
 #include "cli/options.h"
-#include "core/calc/engine.h"
-#include "core/calc/report.h"
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
 #include "core/files/file_error.h"
@@ -98,7 +96,7 @@ int runSingle(const Options &options, const FeePanelModel &panel, Clock &clock, 
     results.request(panel.feeSettings(),
         TradeTexts { withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)),
             withoutLineBreaks(options.texts.at(2)) });
-    const bool calculated = results.outcome() == ResultsModel::Outcome::Calculated;
+    const bool calculated = results.outcome() == RequestOutcome::Calculated;
     QByteArray text
         = terminalLines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
     // One line end closes the output: the file form has its own already.
@@ -166,12 +164,38 @@ void appendFigure(std::string &row, const QString &figure, bool negative = false
     row.append(buffer, static_cast<std::size_t>(to - buffer));
 }
 
-// "Error001" of "Error001: Must enter a positive number of units".
-void appendErrorNumber(std::string &row, const QString &message)
+// The part of a batch row after the trade's three fields, with its line end:
+// the figures as the report prints them and an empty errors field, or no
+// figures and the names of the broken rules joined by ";" (Error001;Error003).
+// True when the trade was calculated.
+bool appendTradeResult(std::string &row, const RequestResult &result)
 {
-    const qsizetype colon = message.indexOf(QLatin1Char(':'));
-    const QByteArray number = message.left(colon < 0 ? message.size() : colon).toUtf8();
-    row.append(number.constData(), static_cast<std::size_t>(number.size()));
+    if (result.outcome == RequestOutcome::Calculated) {
+        const ReportFigures &f = result.figures;
+        appendFigure(row, f.amountrisked);
+        appendFigure(row, f.breakeven);
+        appendFigure(row, f.repurchase, f.repurchaseNegative);
+        appendFigure(row, f.feestotal);
+        appendFigure(row, f.levytotal);
+        appendFigure(row, f.commission);
+        appendFigure(row, f.buycomm);
+        appendFigure(row, f.salecomm);
+        appendFigure(row, f.stampduty);
+        appendFigure(row, f.recovered, f.recoveredNegative);
+        appendFigure(row, f.margin, f.loss);
+        appendFigure(row, f.netprofit, f.loss);
+        row += ",\n";
+        return true;
+    }
+    row.append(12, ',');
+    row.push_back(',');
+    for (std::size_t i = 0; i < result.errors.size(); ++i) {
+        if (i > 0)
+            row.push_back(';');
+        row += result.errors[i].name().toStdString();
+    }
+    row.push_back('\n');
+    return false;
 }
 
 bool isHeader(const std::string &field)
@@ -207,9 +231,9 @@ int runBatch(
     bool first = true;
     bool anyFailed = false;
     // Kept from row to row: the schedule's five inputs, read once, and the
-    // figures' texts, whose storage every row reuses.
+    // request's result, whose storage every row reuses.
     const CalcInputs schedule = findvals(fees, 0, 0, 0);
-    ReportFigures f;
+    RequestResult result;
 
     const auto skipped = [&](const QString &why) {
         message(err,
@@ -252,44 +276,9 @@ int runBatch(
                 row.push_back(',');
             appendCsvField(row, record.fields[static_cast<std::size_t>(i)]);
         }
-        const TradeNumbers trade = readTrade(texts);
-        CalcInputs inputs = schedule;
-        inputs.numunits = trade.numunits;
-        inputs.startprice = trade.startprice;
-        inputs.endprice = trade.endprice;
-        std::vector<ValidationError> errors = validate(inputs);
-        bool reported = false;
-        if (errors.empty()) {
-            const auto results = calcvals(inputs);
-            reported = results && reportFigures(*results, f);
-            if (!reported)
-                errors.push_back(ValidationError { 10, tooLargeMessage() });
-        }
-        if (reported) {
-            appendFigure(row, f.amountrisked);
-            appendFigure(row, f.breakeven);
-            appendFigure(row, f.repurchase, f.repurchaseNegative);
-            appendFigure(row, f.feestotal);
-            appendFigure(row, f.levytotal);
-            appendFigure(row, f.commission);
-            appendFigure(row, f.buycomm);
-            appendFigure(row, f.salecomm);
-            appendFigure(row, f.stampduty);
-            appendFigure(row, f.recovered, f.recoveredNegative);
-            appendFigure(row, f.margin, f.loss);
-            appendFigure(row, f.netprofit, f.loss);
-            row += ",\n";
-        } else {
+        runRequest(tradeInputs(schedule, texts), result);
+        if (!appendTradeResult(row, result))
             anyFailed = true;
-            row.append(12, ',');
-            row.push_back(',');
-            for (std::size_t i = 0; i < errors.size(); ++i) {
-                if (i > 0)
-                    row.push_back(';');
-                appendErrorNumber(row, errors[i].message);
-            }
-            row.push_back('\n');
-        }
         // A full disk or a closed pipe ends the batch: no later row can be
         // written either.
         if (std::fwrite(row.data(), 1, row.size(), out) != row.size())

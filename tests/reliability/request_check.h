@@ -29,8 +29,10 @@ inline QString requestProblem(
             || text.contains(QLatin1String("inf"), Qt::CaseInsensitive);
     };
 
-    switch (model.outcome()) {
-    case ResultsModel::Outcome::Calculated: {
+    if (!model.outcome())
+        return QStringLiteral("a request with no outcome");
+    switch (*model.outcome()) {
+    case RequestOutcome::Calculated: {
         if (!broken.empty())
             return QStringLiteral("a report for inputs that break a rule");
         const std::optional<CalcResults> r = calcvals(inputs);
@@ -56,9 +58,9 @@ inline QString requestProblem(
             return QStringLiteral("errors or the wrong status beside a report");
         return QString();
     }
-    case ResultsModel::Outcome::Invalid:
-    case ResultsModel::Outcome::TooLarge: {
-        const bool tooLarge = model.outcome() == ResultsModel::Outcome::TooLarge;
+    case RequestOutcome::Invalid:
+    case RequestOutcome::TooLarge: {
+        const bool tooLarge = model.outcome() == RequestOutcome::TooLarge;
         if (tooLarge != broken.empty())
             return QStringLiteral("the outcome does not follow the rules");
         if (!model.pubfiletext().isEmpty())
@@ -73,10 +75,8 @@ inline QString requestProblem(
             return QStringLiteral("the wrong status after a failed request");
         return QString();
     }
-    case ResultsModel::Outcome::None:
-        break;
     }
-    return QStringLiteral("a request with no outcome");
+    return QStringLiteral("an outcome this check does not know");
 }
 
 } // namespace tarnwick::test

@@ -1,5 +1,6 @@
 #include "core/calc/request.h"
 
+#include "core/calc/engine.h"
 #include "core/calc/numbers.h"
 
 namespace tarnwick {
@@ -32,6 +33,40 @@ TradeNumbers readTrade(const TradeTexts &texts)
     // Only the empty text stands for a missing price; blanks read as 0.
     const auto price = [](const QString &text) { return text.isEmpty() ? -3.0 : valnum(text); };
     return TradeNumbers { valnum(texts.units), price(texts.initial), price(texts.selling) };
+}
+
+CalcInputs tradeInputs(const CalcInputs &schedule, const TradeTexts &texts)
+{
+    const TradeNumbers trade = readTrade(texts);
+    CalcInputs in = schedule;
+    in.numunits = trade.numunits;
+    in.startprice = trade.startprice;
+    in.endprice = trade.endprice;
+    return in;
+}
+
+QString ValidationError::name() const
+{
+    return QStringLiteral("Error%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+void runRequest(const CalcInputs &in, RequestResult &result)
+{
+    result.errors = validate(in);
+    if (!result.errors.empty()) {
+        result.outcome = RequestOutcome::Invalid;
+        return;
+    }
+    const auto results = calcvals(in);
+    if (results && reportFigures(*results, result.figures)) {
+        result.results = *results;
+        result.outcome = RequestOutcome::Calculated;
+        return;
+    }
+    // Figures beyond what can be calculated or printed end the request like
+    // a broken rule: a message in place of the report, nothing to save.
+    result.errors.push_back(ValidationError { 10, tooLargeMessage() });
+    result.outcome = RequestOutcome::TooLarge;
 }
 
 std::optional<QString> readAsNote(const QString &text)

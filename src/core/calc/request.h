@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calc/report.h"
 #include "core/calc/types.h"
 
 #include <QString>
@@ -27,10 +28,18 @@ struct TradeNumbers
 // as 0. The units text is read as it stands.
 TradeNumbers readTrade(const TradeTexts &texts);
 
+// The inputs of a request: the schedule's five (findvals of the fee settings
+// with no trade, read once for a whole batch) with the trade's three, read
+// from its texts.
+CalcInputs tradeInputs(const CalcInputs &schedule, const TradeTexts &texts);
+
 struct ValidationError
 {
     int number = 0; // 1..9 for "Error001".."Error009"; 10 for Error010
     QString message;
+
+    // "Error001": the name that begins the message.
+    QString name() const;
 
     friend bool operator==(const ValidationError &, const ValidationError &) = default;
 };
@@ -50,6 +59,29 @@ inline QString tooLargeMessage()
 {
     return QStringLiteral("Error010: Values too large to calculate");
 }
+
+enum class RequestOutcome {
+    Calculated,
+    Invalid, // broken rules
+    TooLarge, // figures beyond what can be calculated or printed: Error010
+};
+
+// What one request gives: the broken rules in order (Error010 alone when
+// the figures are too large), or the engine's results and the report's
+// figures, each printed as the report prints it.
+struct RequestResult
+{
+    RequestOutcome outcome = RequestOutcome::Invalid;
+    std::vector<ValidationError> errors;
+    CalcResults results; // when calculated
+    ReportFigures figures; // when calculated
+};
+
+// The one path every request takes, for the results panel, a batch and the
+// selling-price answers alike: the rules, then the engine, then the
+// report's figures, then the too-large rule. Writes over result, reusing
+// its storage, so that a batch of many trades does not allocate for each.
+void runRequest(const CalcInputs &in, RequestResult &result);
 
 // The bottom status line after a request.
 inline QString statusCalculated()

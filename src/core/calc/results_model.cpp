@@ -1,6 +1,5 @@
 #include "core/calc/results_model.h"
 
-#include "core/calc/engine.h"
 #include "core/line_break.h"
 #include "core/platform.h"
 
@@ -16,28 +15,15 @@ void ResultsModel::calculate(const CalcInputs &in, Currency currency)
     m_fileText.clear();
     m_currency = currency;
     m_boxText.clear();
-    m_figures.reset();
-    m_errors = validate(in);
-    m_outcome = Outcome::Invalid;
+    runRequest(in, m_result);
+    m_outcome = m_result.outcome;
 
-    if (m_errors.empty()) {
-        const auto results = calcvals(in);
-        auto figures = results ? reportFigures(*results) : std::nullopt;
-        if (figures) {
-            m_boxText = displayForm(*figures, currencySymbol(m_currency));
-            m_fileText = fileForm(*figures, currencySymbol(m_currency), m_clock.now());
-            m_figures = std::move(figures);
-            m_outcome = Outcome::Calculated;
-            return;
-        }
-        // Figures beyond what can be calculated or printed end the request
-        // like a broken rule: a message in place of the report, nothing to
-        // save.
-        m_errors.push_back(ValidationError { 10, tooLargeMessage() });
-        m_outcome = Outcome::TooLarge;
+    if (m_result.outcome == RequestOutcome::Calculated) {
+        m_boxText = displayForm(m_result.figures, currencySymbol(m_currency));
+        m_fileText = fileForm(m_result.figures, currencySymbol(m_currency), m_clock.now());
+        return;
     }
-
-    for (const ValidationError &e : m_errors) {
+    for (const ValidationError &e : m_result.errors) {
         m_boxText += crlf;
         m_boxText += crlf;
         m_boxText += e.message;
@@ -46,22 +32,21 @@ void ResultsModel::calculate(const CalcInputs &in, Currency currency)
 
 void ResultsModel::request(const FeeSettings &fees, const TradeTexts &texts)
 {
-    const TradeNumbers trade = readTrade(texts);
-    calculate(findvals(fees, trade.numunits, trade.startprice, trade.endprice), fees.pubcurrency);
+    calculate(tradeInputs(findvals(fees, 0, 0, 0), texts), fees.pubcurrency);
+}
+
+std::optional<ReportFigures> ResultsModel::figures() const
+{
+    if (m_outcome != RequestOutcome::Calculated)
+        return std::nullopt;
+    return m_result.figures;
 }
 
 QString ResultsModel::statusText() const
 {
-    switch (m_outcome) {
-    case Outcome::None:
+    if (!m_outcome)
         return QString();
-    case Outcome::Calculated:
-        return statusCalculated();
-    case Outcome::Invalid:
-    case Outcome::TooLarge:
-        break;
-    }
-    return statusNotCalculated();
+    return *m_outcome == RequestOutcome::Calculated ? statusCalculated() : statusNotCalculated();
 }
 
 } // namespace tarnwick

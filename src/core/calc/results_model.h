@@ -19,44 +19,37 @@ class Clock;
 class ResultsModel
 {
 public:
-    enum class Outcome {
-        None, // no request yet
-        Calculated,
-        Invalid, // broken rules, listed in the box
-        TooLarge, // figures beyond what can be calculated or printed
-    };
-
     explicit ResultsModel(Clock &clock);
 
     // One request from the eight inputs: empties the box and the file
-    // form, takes the currency symbol, validates, and on success calculates
-    // and builds both report forms (the clock is read once, here).
+    // form, takes the currency, runs the request, and on success builds both
+    // report forms (the clock is read once, here).
     void calculate(const CalcInputs &in, Currency currency);
 
     // The whole request from the three trade texts and the fee schedule,
-    // with the schedule's currency symbol.
+    // with the schedule's currency.
     void request(const FeeSettings &fees, const TradeTexts &texts);
 
     const QString &boxText() const { return m_boxText; }
     const QString &pubfiletext() const { return m_fileText; }
     Currency pubcurrency() const { return m_currency; }
-    Outcome outcome() const { return m_outcome; }
+    // How the last request ended; none before the first.
+    std::optional<RequestOutcome> outcome() const { return m_outcome; }
     // The bottom status line after the last request; "" before the first.
     QString statusText() const;
     // The broken rules of the last request, in order; a request that was
     // too large to calculate holds the single Error010 entry.
-    const std::vector<ValidationError> &errors() const { return m_errors; }
+    const std::vector<ValidationError> &errors() const { return m_result.errors; }
     // The figures of the last successful request.
-    const std::optional<ReportFigures> &figures() const { return m_figures; }
+    std::optional<ReportFigures> figures() const;
 
 private:
     Clock &m_clock;
     QString m_boxText;
     QString m_fileText;
     Currency m_currency = Currency::None;
-    Outcome m_outcome = Outcome::None;
-    std::vector<ValidationError> m_errors;
-    std::optional<ReportFigures> m_figures;
+    std::optional<RequestOutcome> m_outcome;
+    RequestResult m_result;
 };
 
 } // namespace tarnwick

@@ -404,13 +404,13 @@ void TestReport::requestReports()
 
     FakePlatform platform;
     ResultsModel model(platform);
-    QCOMPARE(model.outcome(), ResultsModel::Outcome::None);
+    QVERIFY(!model.outcome());
     QCOMPARE(model.pubfiletext(), QString());
 
     FeeSettings fees = defaultSchedule();
     fees.pubcurrency = currencyOf(currency);
     model.request(fees, texts);
-    QCOMPARE(model.outcome(), ResultsModel::Outcome::Calculated);
+    QCOMPARE(model.outcome(), std::optional(RequestOutcome::Calculated));
     QCOMPARE(model.boxText(), display);
     QCOMPARE(model.pubfiletext(), file);
     QCOMPARE(currencySymbol(model.pubcurrency()), currency);
@@ -425,7 +425,7 @@ void TestReport::failedRequestListsTheRules()
     ResultsModel model(platform);
     model.request(defaultSchedule(), TradeTexts {});
 
-    QCOMPARE(model.outcome(), ResultsModel::Outcome::Invalid);
+    QCOMPARE(model.outcome(), std::optional(RequestOutcome::Invalid));
     QCOMPARE(model.boxText(),
         QStringLiteral("\r\n\r\nError001: Must enter a positive number of units"
                        "\r\n\r\nError002: Must enter a positive starting unit price"
@@ -460,7 +460,7 @@ void TestReport::requestTooLargeToCalculate()
     FakePlatform platform;
     ResultsModel model(platform);
     model.request(defaultSchedule(), texts);
-    QCOMPARE(model.outcome(), ResultsModel::Outcome::TooLarge);
+    QCOMPARE(model.outcome(), std::optional(RequestOutcome::TooLarge));
     QCOMPARE(model.boxText(), QStringLiteral("\r\n\r\nError010: Values too large to calculate"));
     QCOMPARE(model.pubfiletext(), QString());
     QCOMPARE(model.statusText(), QStringLiteral("Statistics could not be calculated"));
@@ -476,7 +476,7 @@ void TestReport::nothingSurvivesTheNextRequest()
     const TradeTexts good { u"1000"_qs, u"5"_qs, u"6"_qs };
 
     model.request(defaultSchedule(), good);
-    QCOMPARE(model.outcome(), ResultsModel::Outcome::Calculated);
+    QCOMPARE(model.outcome(), std::optional(RequestOutcome::Calculated));
     model.request(defaultSchedule(), TradeTexts { u"1000"_qs, u"5"_qs, u""_qs });
     QCOMPARE(model.boxText(),
         QStringLiteral("\r\n\r\nError003: End unit price cannot be less than zero"));

@@ -159,7 +159,8 @@ private Q_SLOTS:
         m_fixture->symbol = inForce;
         m_fixture->openCurrency();
         QPointer<CurrencyDialog> dialog = m_dialogs->currencyDialog();
-        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
         QVERIFY(!m_owner->isEnabled());
         QCOMPARE(dialog->dollars()->isChecked(), inForce == QStringLiteral("$"));
         QCOMPARE(dialog->pounds()->isChecked(), inForce == QStringLiteral("£"));
@@ -185,7 +186,8 @@ private Q_SLOTS:
             discardPendingDeletes();
             QVERIFY(!dialog);
         } else {
-            QVERIFY(dialog && !dialog->isVisible());
+            QVERIFY(dialog);
+            QVERIFY(!dialog->isVisible());
         }
 
         m_fixture->openCurrency();
