@@ -38,8 +38,9 @@ public:
 
 } // namespace
 
-TextBox::TextBox(QWidget *parent)
+TextBox::TextBox(QWidget *parent, int typingLimit)
     : QLineEdit(parent)
+    , m_typingLimit(typingLimit)
 {
     setMaxLength(typingLimit);
     setValidator(new SingleLineValidator(this));
@@ -50,7 +51,7 @@ void TextBox::setBoxText(const QString &text)
 {
     const QString clean = withoutLineBreaks(text);
     // Raise the limit first: setText cuts a text to the limit.
-    setMaxLength(std::max(typingLimit, int(clean.size())));
+    setMaxLength(std::max(m_typingLimit, int(clean.size())));
     setText(clean);
 }
 
@@ -58,7 +59,7 @@ void TextBox::shrinkLimit(const QString &text)
 {
     // A text above the typing limit came from the program; once the user
     // shortens it, the limit follows it down so that it never grows again.
-    const int limit = std::max(typingLimit, int(text.size()));
+    const int limit = std::max(m_typingLimit, int(text.size()));
     if (limit >= maxLength())
         return;
     const int cursor = cursorPosition();

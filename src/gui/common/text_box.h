@@ -8,19 +8,21 @@ namespace tarnwick {
 // For an empty box the selection is empty.
 void textselect(QLineEdit &box);
 
-// The program's single-line text box. It selects its whole text whenever it
-// receives the focus (by keyboard or by a click), takes no line break, typed
-// or pasted, and lets the user type at most typingLimit characters. A longer
-// text set by the program (a hand-edited settings file) is shown whole; the
-// user can shorten it but not lengthen it.
+// The program's single-line text box, for the panels' boxes and the save
+// dialog's file name alike. It selects its whole text whenever it receives
+// the focus (by keyboard or by a click), takes no line break (of a pasted
+// text of several lines, the first), and lets the user type at most its
+// typing limit. A longer text set by the program (a hand-edited settings
+// file) is shown whole; the user can shorten it but not lengthen it.
 class TextBox : public QLineEdit
 {
     Q_OBJECT
 
 public:
-    static constexpr int typingLimit = 100;
+    // The panels' boxes take 100 characters.
+    static constexpr int panelTypingLimit = 100;
 
-    explicit TextBox(QWidget *parent = nullptr);
+    explicit TextBox(QWidget *parent = nullptr, int typingLimit = panelTypingLimit);
 
     // Sets the text without cutting it to the typing limit. Use this, not
     // setText, for every text the program puts into a box.
@@ -34,6 +36,7 @@ protected:
 private:
     void shrinkLimit(const QString &text);
 
+    int m_typingLimit;
     // A click that gives the box the focus would otherwise undo the
     // selection at once by placing the cursor.
     bool m_selectOnPress = false;

@@ -87,7 +87,7 @@ void Dialogs::saveResults(const QString &pubfiletext)
     formload(m_saveDataDialog, m_owner);
     m_saveDataDialog->setTag(saveText(pubfiletext));
     m_saveDataDialog->setReferrer(m_owner);
-    m_saveDataDialog->fileNameBox()->setText(proposedFileName());
+    m_saveDataDialog->fileNameBox()->setBoxText(proposedFileName());
 }
 
 } // namespace tarnwick

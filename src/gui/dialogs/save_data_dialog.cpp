@@ -10,10 +10,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -68,36 +66,6 @@ QList<FolderRow> folderRows(const QString &folder)
 
 } // namespace
 
-FileNameBox::FileNameBox(const QString &text, QWidget *parent)
-    : QLineEdit(text, parent)
-{
-    setMaxLength(255);
-}
-
-void FileNameBox::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    textselect(*this);
-    m_selectOnPress = event->reason() == Qt::MouseFocusReason;
-}
-
-void FileNameBox::focusOutEvent(QFocusEvent *event)
-{
-    m_selectOnPress = false;
-    QLineEdit::focusOutEvent(event);
-}
-
-void FileNameBox::mousePressEvent(QMouseEvent *event)
-{
-    QLineEdit::mousePressEvent(event);
-    // The click that brought the focus would otherwise undo the selection
-    // by placing the cursor.
-    if (m_selectOnPress) {
-        m_selectOnPress = false;
-        textselect(*this);
-    }
-}
-
 FileList::FileList(QWidget *parent)
     : QListWidget(parent)
 {
@@ -124,7 +92,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     , m_drives(new QComboBox(this))
     , m_folders(new QListWidget(this))
     , m_files(new FileList(this))
-    , m_fileName(new FileNameBox(QStringLiteral("Data.txt"), this))
+    , m_fileName(new TextBox(this, 255))
     , m_saveAs(new QLabel(QStringLiteral("Save As"), this))
 {
     setObjectName(QStringLiteral("frmSaveData"));
@@ -141,6 +109,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     m_files->setObjectName(QStringLiteral("File1"));
     place(m_files, 2640, 120, 1935, 2040);
     m_fileName->setObjectName(QStringLiteral("txtFileName"));
+    m_fileName->setBoxText(QStringLiteral("Data.txt"));
     place(m_fileName, 2640, 2280, 1935, 285);
     m_saveAs->setObjectName(QStringLiteral("lblSave"));
     place(m_saveAs, 1560, 2330, 975, 240);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/common/fixed_dialog.h"
+#include "gui/common/text_box.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,25 +14,6 @@ class QPushButton;
 namespace tarnwick {
 
 struct Platform;
-
-// The file name box: at most 255 characters, and its whole text selected
-// whenever it gets the focus, by keyboard or by a click, so that typing
-// replaces it.
-class FileNameBox final : public QLineEdit
-{
-    Q_OBJECT
-
-public:
-    FileNameBox(const QString &text, QWidget *parent);
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    bool m_selectOnPress = false;
-};
 
 // The file list: a file is picked, and its name goes to the name box, only
 // when the user picks it (a click, a double click, Enter or Space on it),
@@ -84,7 +66,7 @@ public:
     QComboBox *driveList() const { return m_drives; }
     QListWidget *folderList() const { return m_folders; }
     FileList *fileList() const { return m_files; }
-    FileNameBox *fileNameBox() const { return m_fileName; }
+    TextBox *fileNameBox() const { return m_fileName; }
 
 protected:
     void closeDialog() override;
@@ -107,7 +89,7 @@ private:
     QComboBox *m_drives;
     QListWidget *m_folders;
     FileList *m_files;
-    FileNameBox *m_fileName;
+    TextBox *m_fileName;
     QLabel *m_saveAs;
 };
 
