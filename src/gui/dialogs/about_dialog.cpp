@@ -1,28 +1,38 @@
 #include "gui/dialogs/about_dialog.h"
 
-#include "gui/common/look.h"
-#include "gui/common/form_load.h"
 #include "core/commands/support.h"
+#include "gui/common/form_load.h"
+#include "gui/common/look.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusTipEvent>
 
 namespace tarnwick {
 
 namespace {
 
-QLabel *linkLabel(const QString &text, QWidget *parent)
+// A label that is a link: its caption, underlined and blue, is an anchor
+// whose address names the link.
+QLabel *linkLabel(const QString &caption, const char *link, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(link), caption), parent);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     QFont font = controlFont(largeFontSize);
     font.setUnderline(true);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::Link, QColor(0, 0, 255));
     label->setPalette(palette);
     return label;
 }
+
+const char supportLinkName[] = "support";
+const char emailLinkName[] = "email";
 
 } // namespace
 
@@ -32,8 +42,8 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     , m_desktop(desktop)
     , m_title(
           new QLabel(QStringLiteral("Pellory Systems Presents the Tarnwick Version 1.00"), this))
-    , m_support(linkLabel(QStringLiteral("Online Support"), this))
-    , m_email(linkLabel(QStringLiteral("Email"), this))
+    , m_support(linkLabel(QStringLiteral("Online Support"), supportLinkName, this))
+    , m_email(linkLabel(QStringLiteral("Email"), emailLinkName, this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))
     , m_status(new QLabel(this))
 {
@@ -61,17 +71,18 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     place(m_status, 0, 2400, 2055, 255);
 
-    // Every control reports the pointer's moves, so that each can give its
-    // own reaction and a move over a plain label is no move over the
-    // background.
-    setMouseTracking(true);
-    for (QWidget *control : { static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_support),
-             static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_ok),
-             static_cast<QWidget *>(m_status) }) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
+    m_ok->setStatusTip(QStringLiteral("Close this window"));
 
+    // The background follows the pointer; the labels are not background,
+    // and a move over them goes no further.
+    setMouseTracking(true);
+    for (QLabel *label : { m_title, m_support, m_email, m_status })
+        label->setAttribute(Qt::WA_NoMousePropagation);
+
+    connect(m_support, &QLabel::linkHovered, this, &AboutDialog::onLinkHovered);
+    connect(m_email, &QLabel::linkHovered, this, &AboutDialog::onLinkHovered);
+    connect(m_support, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
+    connect(m_email, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
     connect(m_ok, &QPushButton::clicked, this, &AboutDialog::closeDialog);
 }
 
@@ -80,38 +91,39 @@ void AboutDialog::closeDialog()
     unloadform(this, m_owner);
 }
 
-bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
+void AboutDialog::onLinkHovered(const QString &link)
 {
-    if (event->type() == QEvent::MouseMove) {
-        const auto *move = static_cast<QMouseEvent *>(event);
-        if (watched == m_support) {
-            m_status->setText(QStringLiteral("Click For support"));
-            setCursor(Qt::WhatsThisCursor);
-        } else if (watched == m_email) {
-            m_status->setText(QStringLiteral("Send email"));
-            setCursor(Qt::WhatsThisCursor);
-        } else if (watched == m_ok) {
-            m_status->setText(QStringLiteral("Close this window"));
-            // A pressed button follows the pointer itself.
-            return move->buttons() == Qt::NoButton;
-        }
-        // Moves over the labels end here: they are not the background.
+    // Leaving a link changes nothing: the status line keeps its text and
+    // the pointer its shape until the background brings the arrow back.
+    if (link.isEmpty())
+        return;
+    m_status->setText(link == QLatin1String(supportLinkName) ? QStringLiteral("Click For support")
+                                                             : QStringLiteral("Send email"));
+    setCursor(Qt::WhatsThisCursor);
+    // The label shows a hand over its links by itself; the dialog's pointer
+    // is the one to show.
+    static_cast<QWidget *>(sender())->setCursor(Qt::WhatsThisCursor);
+}
+
+void AboutDialog::onLinkActivated(const QString &link)
+{
+    // The dialog stays open.
+    if (link == QLatin1String(supportLinkName))
+        opensupport(m_desktop);
+    else
+        openemail(m_desktop);
+}
+
+bool AboutDialog::event(QEvent *event)
+{
+    // The OK button's status tip; leaving the button leaves the text.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        if (!tip.isEmpty())
+            m_status->setText(tip);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease
-        && (watched == m_support || watched == m_email)) {
-        const auto *release = static_cast<QMouseEvent *>(event);
-        const auto *label = static_cast<QWidget *>(watched);
-        if (release->button() == Qt::LeftButton
-            && label->rect().contains(release->position().toPoint())) {
-            if (watched == m_support)
-                opensupport(m_desktop);
-            else
-                openemail(m_desktop);
-        }
-        return true;
-    }
-    return FixedDialog::eventFilter(watched, event);
+    return FixedDialog::event(event);
 }
 
 void AboutDialog::mouseMoveEvent(QMouseEvent *event)

@@ -29,10 +29,13 @@ public:
 
 protected:
     void closeDialog() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void onLinkHovered(const QString &link);
+    void onLinkActivated(const QString &link);
+
     QPointer<QWidget> m_owner;
     Desktop &m_desktop;
     QLabel *m_title;

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -33,11 +34,12 @@ void discardPendingDeletes()
     test::DialogFixture::discardPendingDeletes();
 }
 
-void moveOver(QWidget *widget, QPoint pos = QPoint(2, 2))
+// The pointer moves onto widget, as the window system reports it to the
+// widget's window: it enters the widget and moves over it.
+void moveOver(QWidget *widget, QPoint pos = QPoint(2, 4))
 {
-    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
-        Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
+    QWidget *window = widget->window();
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, pos));
 }
 
 } // namespace
@@ -231,8 +233,12 @@ private Q_SLOTS:
         QCOMPARE(dialog->titleLabel()->text(),
             QStringLiteral("Pellory Systems Presents the Tarnwick Version 1.00"));
         QVERIFY(dialog->titleLabel()->wordWrap());
-        QCOMPARE(dialog->supportLink()->text(), QStringLiteral("Online Support"));
-        QCOMPARE(dialog->emailLink()->text(), QStringLiteral("Email"));
+        // Each link shows its caption as a link.
+        const auto shown = [](const QLabel *link) {
+            return QTextDocumentFragment::fromHtml(link->text()).toPlainText();
+        };
+        QCOMPARE(shown(dialog->supportLink()), QStringLiteral("Online Support"));
+        QCOMPARE(shown(dialog->emailLink()), QStringLiteral("Email"));
         QCOMPARE(dialog->okButton()->text(), QStringLiteral("&OK"));
         for (QLabel *link : { dialog->supportLink(), dialog->emailLink() }) {
             QVERIFY(link->font().underline());
