@@ -1,10 +1,6 @@
 #include "gui/main_window.h"
 
-#include "core/calc/request.h"
-#include "core/commands/save_results.h"
-#include "core/files/paths.h"
 #include "core/platform.h"
-#include "core/settings/settings_file.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/panels/ctl_calc.h"
@@ -21,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusTipEvent>
 
 namespace tarnwick {
 
@@ -45,6 +42,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , m_platform(platform)
+    , m_model(platform)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarnwick"));
@@ -62,11 +60,11 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     m_tabs = new CtlTabs(client);
     m_tabs->setObjectName(QStringLiteral("CtlTabs1"));
     m_tabs->setGeometry(twipsRect(0, 380, 4815, 3735));
-    m_var = new CtlVar(client);
+    m_var = new CtlVar(m_model.fees(), client);
     m_var->setObjectName(QStringLiteral("CtlVar1"));
     m_calc = new CtlCalc(client);
     m_calc->setObjectName(QStringLiteral("CtlCalc1"));
-    m_results = new CtlResults(m_platform.clock, client);
+    m_results = new CtlResults(client);
     m_results->setObjectName(QStringLiteral("CtlResults1"));
     for (QWidget *panel : { static_cast<QWidget *>(m_var), static_cast<QWidget *>(m_calc),
              static_cast<QWidget *>(m_results) })
@@ -76,12 +74,13 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
 
     buildMenus();
 
-    connect(m_tabs, &CtlTabs::hint, m_statusTop, &QLabel::setText);
-    connect(m_var, &CtlVar::hint, m_statusTop, &QLabel::setText);
-    connect(m_calc, &CtlCalc::hint, m_statusTop, &QLabel::setText);
-    connect(m_calc, &CtlCalc::calculateClicked, this, &MainWindow::calculate);
-    connect(m_calc, &CtlCalc::saveSettingsClicked, this, &MainWindow::saveDefault);
-    connect(m_calc, &CtlCalc::saveResultsRequested, this, &MainWindow::saveResults);
+    connect(m_tabs, &CtlTabs::tabClicked, &m_model, &MainWindowModel::selectTab);
+    connect(m_calc, &CtlCalc::textChanged, &m_model, &MainWindowModel::setTradeText);
+    connect(m_calc, &CtlCalc::calculateClicked, &m_model, &MainWindowModel::calculate);
+    connect(m_calc, &CtlCalc::saveSettingsClicked, &m_model, &MainWindowModel::saveDefault);
+    connect(m_calc, &CtlCalc::saveResultsClicked, this, &MainWindow::butOutput_Click);
+    connect(&m_model, &MainWindowModel::changed, this, &MainWindow::refresh);
+    connect(&m_model, &MainWindowModel::tabSelected, m_tabs, &CtlTabs::select);
 
     // No panel shows until the settings start-up selects a tab.
     m_calc->hide();
@@ -94,16 +93,15 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
 
-    m_root = evalpath(m_platform.folders.applicationFolder());
-    ctlinit();
+    m_model.startUp();
+    refresh();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus()
 {
-    auto addEntry = [this](QMenu *menu, const char *name, const QString &caption,
-                        void (MainWindow::*slot)()) {
+    auto addEntry = [this](QMenu *menu, const char *name, const QString &caption, auto slot) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
@@ -112,85 +110,32 @@ void MainWindow::buildMenus()
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
-    addEntry(file, "ResetVariables", QStringLiteral("Re&setSettings"), &MainWindow::resetSettings);
+    addEntry(file, "ResetVariables", QStringLiteral("Re&setSettings"),
+        [this] { m_model.resetSettings(); });
+    addEntry(file, "RestoreVariables", QStringLiteral("&RestoreSettings"),
+        [this] { m_model.restoreSettings(); });
     addEntry(
-        file, "RestoreVariables", QStringLiteral("&RestoreSettings"), &MainWindow::restoreSettings);
-    addEntry(file, "SaveVariables", QStringLiteral("&SaveSettings"), &MainWindow::saveSettings);
-    m_saveResults = file->addAction(QStringLiteral("S&aveResults..."));
-    m_saveResults->setObjectName(QStringLiteral("SaveResults"));
-    m_saveResults->setEnabled(false);
-    connect(m_saveResults, &QAction::triggered, m_calc, &CtlCalc::butOutput_Click);
-    addEntry(file, "Currency", QStringLiteral("&Currency..."), &MainWindow::showCurrency);
-    QAction *exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+        file, "SaveVariables", QStringLiteral("&SaveSettings"), [this] { m_model.saveSettings(); });
+    m_saveResults = addEntry(
+        file, "SaveResults", QStringLiteral("S&aveResults..."), [this] { butOutput_Click(); });
+    addEntry(file, "Currency", QStringLiteral("&Currency..."),
+        [this] { dialogs().currency(m_model.fees().pubcurrency); });
+    addEntry(file, "Exit", QStringLiteral("E&xit"), [this] { close(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addEntry(help, "Contents", QStringLiteral("&Contents..."), &MainWindow::showHelp);
-    addEntry(help, "About", QStringLiteral("&About..."), &MainWindow::showAbout);
+    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
+    addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
 }
 
-void MainWindow::ctlinit()
+void MainWindow::refresh()
 {
-    applyCommand(settingsStartUp(m_root, m_var->model(), m_platform.boxes));
-}
-
-void MainWindow::applyInit(const InitResult &init)
-{
-    // The model already holds the loaded panel; the trade texts, the tab
-    // and the captions go to the other panels in the order of the load.
-    m_var->refresh();
-    if (init.trade)
-        m_calc->initcalc(init.trade->units, init.trade->initial, init.trade->selling);
-    if (init.tab == Tab::Variables)
-        m_tabs->focus1();
-    else if (init.tab == Tab::Calculate)
-        m_tabs->focus2();
-    if (init.captionsApplied)
-        applyCaptions();
-}
-
-void MainWindow::applyCommand(const SettingsCommandResult &result)
-{
-    if (result.init)
-        applyInit(*result.init);
-    if (result.statusTop)
-        m_statusTop->setText(*result.statusTop);
-    if (result.statusBot)
-        m_statusBot->setText(*result.statusBot);
-}
-
-std::function<void(const QString &)> MainWindow::bottomLine()
-{
-    return [this](const QString &text) { m_statusBot->setText(text); };
-}
-
-void MainWindow::applyCaptions()
-{
-    m_var->refresh();
-    const CurrencyCaptions &captions = m_var->model().captions();
-    m_calc->setCaptions(captions.initial, captions.selling);
-}
-
-void MainWindow::changeCurrency(Currency currency)
-{
-    m_var->model().pubcurrency = currency;
-    m_var->model().setcurrency();
-    applyCaptions();
-}
-
-void MainWindow::calculate()
-{
-    // Both save commands are enabled by every request, whatever its outcome.
-    m_calc->outputButton()->setEnabled(true);
-    m_saveResults->setEnabled(true);
-    const TradeTexts trade = m_calc->tradeTexts();
-    m_results->calculate(m_var->model().feeSettings(), trade);
-    m_statusBot->setText(m_results->model().statusText());
-    m_calc->setReadNotes(
-        { readAsNote(trade.units), readAsNote(trade.initial), readAsNote(trade.selling) });
-    m_tabs->focus3();
+    m_statusTop->setText(m_model.statusTop());
+    m_statusBot->setText(m_model.statusBot());
+    m_saveResults->setEnabled(m_model.saveResultsEnabled());
+    m_calc->showState(
+        m_model.trade(), m_model.fees().captions(), m_model.readNotes(), m_model.outputEnabled());
+    m_results->showText(m_model.results().boxText());
 }
 
 Dialogs &MainWindow::dialogs()
@@ -198,57 +143,24 @@ Dialogs &MainWindow::dialogs()
     // Created on first use: start-up stays lean.
     if (!m_dialogs) {
         m_dialogs = new Dialogs(this, m_platform);
-        connect(m_dialogs, &Dialogs::currencyChosen, this, &MainWindow::changeCurrency);
+        connect(m_dialogs, &Dialogs::currencyChosen, &m_model, &MainWindowModel::changeCurrency);
     }
     return *m_dialogs;
 }
 
-void MainWindow::saveResults()
+void MainWindow::butOutput_Click()
 {
-    const QString &results = m_results->pubfiletext();
-    if (!checkResults(results, m_platform.boxes)) {
-        // The menu entry stays enabled.
-        m_calc->outputButton()->setEnabled(false);
-        return;
+    if (m_model.checkSaveResults())
+        dialogs().saveResults(m_model.results().pubfiletext());
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        m_model.showHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
     }
-    dialogs().saveResults(results);
-}
-
-void MainWindow::resetSettings()
-{
-    applyCommand(resetSettingsCommand(m_root, m_var->model(), m_platform.boxes));
-}
-
-void MainWindow::restoreSettings()
-{
-    applyCommand(restoreSettingsCommand(m_root, m_var->model(), m_platform.boxes));
-}
-
-void MainWindow::saveSettings()
-{
-    applyCommand(saveSettingsCommand(
-        m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
-}
-
-void MainWindow::saveDefault()
-{
-    applyCommand(saveDefaultCommand(
-        m_root, m_var->model(), m_calc->tradeTexts(), m_platform.boxes, bottomLine()));
-}
-
-void MainWindow::showCurrency()
-{
-    dialogs().currency(m_var->model().pubcurrency);
-}
-
-void MainWindow::showAbout()
-{
-    dialogs().about();
-}
-
-void MainWindow::showHelp()
-{
-    dialogs().help();
+    return QMainWindow::event(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

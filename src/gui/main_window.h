@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/calc/types.h"
+#include "core/window/main_window_model.h"
 
 #include <QMainWindow>
-
-#include <functional>
 
 class QAction;
 class QLabel;
@@ -12,8 +10,6 @@ class QLabel;
 namespace tarnwick {
 
 struct Platform;
-struct InitResult;
-struct SettingsCommandResult;
 class CtlCalc;
 class CtlResults;
 class CtlTabs;
@@ -21,9 +17,9 @@ class CtlVar;
 class Dialogs;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
-// over the three panels, and the File and Help menus. It connects the panels
-// to one another and to the settings and results models; the rules are in
-// the models.
+// over the three panels, and the File and Help menus. It shows the state of
+// its MainWindowModel after every change and forwards every command to it;
+// the rules are in the model.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -32,9 +28,7 @@ public:
     explicit MainWindow(Platform &platform, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The application folder with its trailing separator, set once at
-    // start-up.
-    const QString &root() const { return m_root; }
+    MainWindowModel &model() { return m_model; }
 
     CtlTabs *tabs() const { return m_tabs; }
     CtlVar *variables() const { return m_var; }
@@ -44,33 +38,21 @@ public:
     // created on first use.
     Dialogs &dialogs();
 
-    // The currency dialog's choice: the panel's symbol and every caption
-    // that follows it.
-    void changeCurrency(Currency currency);
-
 protected:
+    // The pointer hints of the tabs, the trade panel and the fee switches
+    // are their status tips; they go to the top status line.
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
-    void ctlinit();
-    void applyInit(const InitResult &init);
-    void applyCommand(const SettingsCommandResult &result);
-    void applyCaptions();
-    // Writes the bottom status line, for a command that sets it mid-way.
-    std::function<void(const QString &)> bottomLine();
-    void calculate();
-    void saveResults();
-    void resetSettings();
-    void restoreSettings();
-    void saveSettings();
-    void saveDefault();
-    void showCurrency();
-    void showAbout();
-    void showHelp();
+    void refresh();
+    // "Save &Output to file...", also run by the File menu's
+    // "S&aveResults...".
+    void butOutput_Click();
 
     Platform &m_platform;
-    QString m_root;
+    MainWindowModel m_model;
     QLabel *m_statusTop = nullptr;
     QLabel *m_statusBot = nullptr;
     CtlTabs *m_tabs = nullptr;

@@ -33,10 +33,10 @@ private Q_SLOTS:
         QFETCH(QString, command);
         AppFixture app;
         app.start();
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         // A request that fails validation enables both and leaves no results.
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         if (command == QLatin1String("butOutput"))
             QTest::mouseClick(app.find("butOutput"), Qt::LeftButton);
         else
@@ -57,8 +57,8 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->tabs()->focus2();
-        app.window->trade()->initcalc(
+        app.window->model().focus2();
+        app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
         app.find<QAction>("SaveResults")->trigger();
@@ -91,11 +91,11 @@ private Q_SLOTS:
             app.find<QLabel>("lblinitial")->text(), QStringLiteral("Initial price per unit ($)"));
 
         // The next report carries the new symbol.
-        app.window->tabs()->focus2();
-        app.window->trade()->initcalc(
+        app.window->model().focus2();
+        app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
-        QVERIFY(app.window->results()->model().boxText().endsWith(QStringLiteral(" $895")));
+        QVERIFY(app.window->model().results().boxText().endsWith(QStringLiteral(" $895")));
     }
 
     void aboutEntryOpensItsDialog()

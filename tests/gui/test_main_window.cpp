@@ -1,5 +1,5 @@
-#include "gui/panels/ctl_tabs.h"
 #include "app_fixture.h"
+#include "gui/panels/ctl_tabs.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -19,8 +19,14 @@ QStringList stackingOrder(const QWidget *tabs)
 {
     QStringList names;
     for (const QObject *child : tabs->children()) {
-        if (child->isWidgetType())
-            names.append(child->objectName());
+        if (!child->isWidgetType())
+            continue;
+        names.append(child->objectName());
+        // A tab's caption lies inside its picture.
+        for (const QObject *inner : child->children()) {
+            if (inner->isWidgetType())
+                names.append(inner->objectName());
+        }
     }
     return names;
 }
@@ -54,7 +60,7 @@ private Q_SLOTS:
             app.find<QLabel>("lblinitial")->text(), QStringLiteral("Initial price per unit (£)"));
         QCOMPARE(
             app.find<QLabel>("lblSelling")->text(), QStringLiteral("Selling price per unit (£)"));
-        QCOMPARE(window.root(), app.dir.path() + QStringLiteral("/"));
+        QCOMPARE(window.model().root(), app.dir.path() + QStringLiteral("/"));
         QVERIFY(app.fake.boxes.isEmpty());
 
         app.start();
@@ -139,7 +145,11 @@ private Q_SLOTS:
         app.start();
         QWidget *widget = app.find(name.toLatin1().constData());
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), geometry);
+        // A tab's label lies inside its picture; its place is given within
+        // the tab strip, as the other tab controls'.
+        const QWidget *within = name.startsWith(QLatin1String("Label")) ? app.find("CtlTabs1")
+                                                                        : widget->parentWidget();
+        QCOMPARE(QRect(widget->mapTo(within, QPoint(0, 0)), widget->size()), geometry);
     }
 
     void windowHasAFixedSize()
@@ -154,7 +164,7 @@ private Q_SLOTS:
 
     void tabPictureHasItsFiveColours()
     {
-        const QImage picture = CtlTabs::tabPicture();
+        const QImage picture = TabButton::picture();
         QCOMPARE(picture.size(), QSize(78, 24));
         const QRgb black = qRgb(0, 0, 0), corner = qRgb(192, 192, 192), top = qRgb(220, 220, 220),
                    face = qRgb(255, 192, 128), shadow = qRgb(128, 128, 128);
@@ -205,12 +215,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("shown");
+        // The tab strip from the bottom of its stacking order to the top; a
+        // label lies inside its own picture.
         QTest::addColumn<QStringList>("order");
         // Every row starts from the first start: the Variables tab.
         const auto list
             = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
         QTest::newRow("at start") << QStringList() << "CtlVar1"
-                                  << list("Image2 Image3 Label3 Label2 Shape1 Image1 Label1");
+                                  << list("Image2 Label2 Image3 Label3 Shape1 Image1 Label1");
         QTest::newRow("Results picture") << list(
             "Image3") << "CtlResults1" << list("Image2 Label2 Image1 Label1 Shape1 Image3 Label3");
         QTest::newRow("Results label") << list("Label3") << "CtlResults1"
@@ -221,7 +233,7 @@ private Q_SLOTS:
             "Label2") << "CtlCalc1" << list("Image3 Label3 Image1 Label1 Shape1 Image2 Label2");
         QTest::newRow("Variables again changes nothing")
             << list("Image1 Label1") << "CtlVar1"
-            << list("Image2 Image3 Label3 Label2 Shape1 Image1 Label1");
+            << list("Image2 Label2 Image3 Label3 Shape1 Image1 Label1");
         QTest::newRow("Results then Calculate")
             << list("Label3 Image2") << "CtlCalc1"
             << list("Image1 Label1 Image3 Label3 Shape1 Image2 Label2");
@@ -251,11 +263,11 @@ private Q_SLOTS:
     {
         AppFixture app;
         MainWindow &window = app.start();
-        window.tabs()->focus3();
+        window.model().focus3();
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlResults1") });
-        window.tabs()->focus2();
+        window.model().focus2();
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
-        window.tabs()->focus1();
+        window.model().focus1();
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
     }
 
@@ -325,10 +337,10 @@ private Q_SLOTS:
             = QStringLiteral("\r\n\r\nError001: Must enter a positive number of units"
                              "\r\n\r\nError002: Must enter a positive starting unit price"
                              "\r\n\r\nError003: End unit price cannot be less than zero");
-        QCOMPARE(app.window->results()->model().boxText(), box);
+        QCOMPARE(app.window->model().results().boxText(), box);
         QCOMPARE(app.find<QPlainTextEdit>("txtresult")->toPlainText(),
             QString(box).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QCOMPARE(app.window->results()->pubfiletext(), QString());
+        QCOMPARE(app.window->model().results().pubfiletext(), QString());
         QCOMPARE(app.statusBot(), QStringLiteral("Statistics could not be calculated"));
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlResults1") });
         QVERIFY(app.find("butOutput")->isEnabled());
@@ -358,12 +370,12 @@ private Q_SLOTS:
                                                "Amount recovered             £5960\r\n"
                                                "Profit margin                      18%\r\n"
                                                "Net profit on sale              £895");
-        QCOMPARE(app.window->results()->model().boxText(), display);
+        QCOMPARE(app.window->model().results().boxText(), display);
         QCOMPARE(app.find<QPlainTextEdit>("txtresult")->toPlainText(),
             QString(display).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlResults1") });
-        QVERIFY(app.window->results()->pubfiletext().startsWith(
+        QVERIFY(app.window->model().results().pubfiletext().startsWith(
             QStringLiteral("Data saved:\t\t13/12/2026 07:35:12\r\n")));
         QVERIFY(app.find("butOutput")->isEnabled());
         QVERIFY(app.find<QAction>("SaveResults")->isEnabled());
@@ -410,13 +422,15 @@ private Q_SLOTS:
         QWidget *control = app.find(name.toLatin1().constData());
         if (app.find("CtlCalc1")->isAncestorOf(control)) {
             // A calculation enables the output button; then back to the trade panel.
-            app.window->tabs()->focus2();
+            app.window->model().focus2();
             QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
-            app.window->tabs()->focus2();
+            app.window->model().focus2();
         }
         QVERIFY(control->isVisible());
         const QPoint at
             = name.startsWith(QLatin1String("Image")) ? pictureEdge() : control->rect().center();
+        // The pointer comes from a place without a hint.
+        QTest::mouseMove(app.find("lblStatusBot"));
         QTest::mouseMove(control, at);
         QCOMPARE(app.statusTop(), hint);
 
@@ -469,7 +483,7 @@ private Q_SLOTS:
         app.start();
         QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
         QVERIFY(app.activate());
-        app.window->trade()->initcalc(text, text, text);
+        app.window->model().initcalc(text, text, text);
         auto *box = app.find<QLineEdit>(name.toLatin1().constData());
         app.find("butSave")->setFocus();
         if (way == QLatin1String("click"))
@@ -517,7 +531,7 @@ private Q_SLOTS:
         AppFixture app;
         if (!firstStart) {
             app.start();
-            app.window->trade()->initcalc(
+            app.window->model().initcalc(
                 QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"));
             app.find<QAction>("SaveVariables")->trigger();
             app.window.reset();
@@ -528,7 +542,7 @@ private Q_SLOTS:
             QTest::mouseClick(app.find(clickFirst.toLatin1().constData()), Qt::LeftButton);
         const QByteArray before = app.settingsBytes();
         const FeeSettings feesBefore = app.window->variables()->model().feeSettings();
-        const TradeTexts tradeBefore = app.window->trade()->tradeTexts();
+        const TradeTexts tradeBefore = app.window->model().trade();
 
         QWidget *control = app.find(tab.toLatin1().constData());
         QTest::mouseClick(control, Qt::LeftButton, {},
@@ -543,7 +557,7 @@ private Q_SLOTS:
         // Whatever panel is hidden kept its texts.
         QWidget *shown = app.find(app.visiblePanels().value(0).toLatin1().constData());
         if (!shown->isAncestorOf(app.find("txtunits")))
-            QCOMPARE(app.window->trade()->tradeTexts().units, tradeBefore.units);
+            QCOMPARE(app.window->model().trade().units, tradeBefore.units);
         if (!shown->isAncestorOf(app.find("txtStamp"))) {
             const FeeSettings fees = app.window->variables()->model().feeSettings();
             QCOMPARE(fees.txtStamp, feesBefore.txtStamp);
@@ -574,7 +588,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
         // No rate: the sale and the purchase pay no commission, not Error009.
         QTRY_COMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
-        QVERIFY(app.window->results()->model().boxText().contains(
+        QVERIFY(app.window->model().results().boxText().contains(
             QStringLiteral("   Commission                     £0\r\n")));
     }
 
@@ -584,11 +598,11 @@ private Q_SLOTS:
         AppFixture app;
         app.start();
         QVERIFY(app.activate());
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QCOMPARE(QApplication::focusWidget(), app.find("txtunits"));
-        app.window->tabs()->focus3();
+        app.window->model().focus3();
         QCOMPARE(QApplication::focusWidget(), app.find("txtresult"));
-        app.window->tabs()->focus1();
+        app.window->model().focus1();
         QCOMPARE(QApplication::focusWidget(), app.find("txtCommission"));
     }
 
@@ -618,7 +632,7 @@ private Q_SLOTS:
         QCOMPARE(app.statusBot(), QStringLiteral("Tarnwick Is Ready To Roll"));
 
         // The window can be used: the worked example calculates.
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
         QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
@@ -640,10 +654,10 @@ private Q_SLOTS:
         app.window->variables()->model().setText(FeeRow::Stamp, QStringLiteral("101"));
         app.window->variables()->model().setText(FeeRow::PTM, QStringLiteral("-1"));
         app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("-5"));
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
         auto *box = app.find<QPlainTextEdit>("txtresult");
-        QVERIFY(box->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(box->verticalScrollBar()->isVisible());
         QVERIFY(box->verticalScrollBar()->maximum() > 0);
 
         // The report itself fits: no scroll bar.
@@ -652,9 +666,9 @@ private Q_SLOTS:
         for (FeeRow r :
             { FeeRow::Commission, FeeRow::Min, FeeRow::Max, FeeRow::Stamp, FeeRow::PTM })
             app.window->variables()->model().setText(r, QStringLiteral("1"));
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
         QCOMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
         QTRY_VERIFY(!box->verticalScrollBar()->isVisible());
@@ -668,12 +682,12 @@ private Q_SLOTS:
         AppFixture app;
         app.start();
         QVERIFY(app.activate());
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("1,000"), QStringLiteral("5x"), QStringLiteral("six"));
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
-        const QString reported = app.window->results()->model().boxText();
-        app.window->tabs()->focus2();
+        const QString reported = app.window->model().results().boxText();
+        app.window->model().focus2();
 
         const struct
         {
@@ -690,12 +704,11 @@ private Q_SLOTS:
             QCOMPARE(beside->text(), QLatin1String(n.note));
         }
 
-        app.window->trade()->initcalc(
-            QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"));
-        app.window->tabs()->focus2();
+        app.window->model().initcalc(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"));
+        app.window->model().focus2();
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
-        QCOMPARE(app.window->results()->model().boxText(), reported);
-        app.window->tabs()->focus2();
+        QCOMPARE(app.window->model().results().boxText(), reported);
+        app.window->model().focus2();
         for (const auto &n : notes) {
             QCOMPARE(app.find(n.box)->toolTip(), QString());
             QVERIFY(
@@ -703,12 +716,12 @@ private Q_SLOTS:
         }
 
         // Typing into a box takes its note away.
-        app.window->trade()->initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QString());
-        app.window->tabs()->focus2();
+        app.window->model().initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QString());
+        app.window->model().focus2();
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
         QCOMPARE(app.find("txtunits")->toolTip(), QStringLiteral("read as 1"));
         QCOMPARE(app.find("txtSelling")->toolTip(), QString()); // empty: missing, not misread
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
         QCOMPARE(app.find("txtunits")->toolTip(), QString());
         QVERIFY(!app.find("lblReadunits")->isVisible());
@@ -719,7 +732,7 @@ private Q_SLOTS:
         AppFixture app;
         MainWindow &window = app.start();
         const QByteArray before = app.settingsBytes();
-        window.trade()->initcalc(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+        window.model().initcalc(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
         app.find<QAction>("Exit")->trigger();
         QVERIFY(!window.isVisible());
         QCOMPARE(app.settingsBytes(), before);

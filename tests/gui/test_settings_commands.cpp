@@ -26,7 +26,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.window->variables()->model().setText(FeeRow::Min, QStringLiteral("9.5"));
         QString bottomAtBox;
@@ -49,7 +49,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QTest::mouseClick(app.find("butSave"), Qt::LeftButton);
         QCOMPARE(app.statusTop(), ready);
         QCOMPARE(app.statusBot(), QStringLiteral("Variables saved to the config file"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
         // A folder in the file's place: the settings file cannot be written.
         QVERIFY(QFile::remove(app.settingsPath()));
         QVERIFY(QDir(app.dir.path()).mkdir(QStringLiteral("twConfig.txt")));
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         if (command == QLatin1String("butSave"))
             QTest::mouseClick(app.find("butSave"), Qt::LeftButton);
         else
@@ -93,10 +93,10 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.find<QAction>("SaveVariables")->trigger();
-        app.window->changeCurrency(Currency::Dollar);
+        app.window->model().changeCurrency(Currency::Dollar);
         app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
 
         app.fake.answers = { Answer::Yes };
@@ -119,12 +119,12 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.find<QAction>("SaveVariables")->trigger();
         const QByteArray saved = app.settingsBytes();
         app.window->variables()->model().setText(FeeRow::Max, QStringLiteral("50"));
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         app.fake.boxes.clear();
 
         app.fake.answers = { Answer::No };
@@ -155,7 +155,7 @@ private Q_SLOTS:
         AppFixture app;
         app.start();
         QVERIFY(app.activate());
-        app.window->tabs()->focus2();
+        app.window->model().focus2();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), app.find("txtInitial"));
         app.find<QAction>(command.toLatin1().constData())->trigger();
@@ -165,26 +165,26 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
         QCOMPARE(QApplication::focusWidget(), app.find("txtInitial"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
-        QCOMPARE(app.window->trade()->getinitial(), QStringLiteral("7"));
+        QCOMPARE(app.window->model().getinitial(), QStringLiteral("7"));
     }
 
     void restoreBringsBackTheFile()
     {
         AppFixture app;
         app.start();
-        app.window->trade()->initcalc(
+        app.window->model().initcalc(
             QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("0.5"));
         app.find<QAction>("SaveVariables")->trigger();
-        app.window->trade()->initcalc(QStringLiteral("20"), QString(), QString());
+        app.window->model().initcalc(QStringLiteral("20"), QString(), QString());
         app.window->variables()->model().click(FeeRow::Flat);
-        app.window->tabs()->focus3();
+        app.window->model().focus3();
 
         app.find<QAction>("RestoreVariables")->trigger();
         QCOMPARE(app.statusBot(), QStringLiteral("Variables restored from config file"));
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlCalc1") });
-        QCOMPARE(app.window->trade()->tradeTexts().units, QStringLiteral("10"));
-        QCOMPARE(app.window->trade()->getinitial(), QStringLiteral("1"));
-        QCOMPARE(app.window->trade()->getselling(), QStringLiteral("0.5"));
+        QCOMPARE(app.window->model().trade().units, QStringLiteral("10"));
+        QCOMPARE(app.window->model().getinitial(), QStringLiteral("1"));
+        QCOMPARE(app.window->model().getselling(), QStringLiteral("0.5"));
         QVERIFY(!app.find<QCheckBox>("ChkFlat")->isChecked());
         QVERIFY(app.find<QCheckBox>("ChkCommission")->isChecked());
     }
@@ -193,7 +193,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->tabs()->focus3();
+        app.window->model().focus3();
         QVERIFY(QFile::remove(app.settingsPath()));
         app.find<QAction>("RestoreVariables")->trigger();
         QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
@@ -205,7 +205,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        app.window->changeCurrency(Currency::Dollar);
+        app.window->model().changeCurrency(Currency::Dollar);
         QCOMPARE(app.window->variables()->model().pubcurrency, Currency::Dollar);
         QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
         QCOMPARE(app.find<QCheckBox>("ChkMin")->text(), QStringLiteral("Minimum Commission ($)"));

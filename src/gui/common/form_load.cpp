@@ -19,7 +19,7 @@ public:
     QPointer<QWidget> control;
 };
 
-ReturnFocus *returnFocus(QWidget *dialog)
+ReturnFocus *returnFocusOf(QWidget *dialog)
 {
     for (QObject *child : dialog->children()) {
         if (auto *memo = dynamic_cast<ReturnFocus *>(child))
@@ -33,7 +33,7 @@ ReturnFocus *returnFocus(QWidget *dialog)
 void formload(QWidget *dialog, QWidget *owner)
 {
     if (owner) {
-        returnFocus(dialog)->control = owner->focusWidget();
+        returnFocusOf(dialog)->control = owner->focusWidget();
         owner->setEnabled(false);
     }
     // Disabling a window disables the windows it owns as well; the dialog
@@ -50,7 +50,7 @@ void unloadform(QWidget *dialog, QWidget *owner)
         owner->setEnabled(true);
         owner->activateWindow();
         // The keys typed next must reach a control the user can see.
-        QWidget *control = returnFocus(dialog)->control;
+        QWidget *control = returnFocusOf(dialog)->control;
         if (control && control->isEnabled() && control->isVisible()
             && control->window() == owner->window())
             control->setFocus(Qt::OtherFocusReason);

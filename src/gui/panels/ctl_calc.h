@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calc/types.h"
+#include "core/window/main_window_model.h"
 
 #include <QWidget>
 
@@ -12,12 +13,11 @@ class QPushButton;
 
 namespace tarnwick {
 
-class HintFilter;
 class TextBox;
 
 // The trade panel: the three trade boxes and the buttons that save the
-// settings, calculate and save the results. It forwards its buttons to the
-// main window and holds no rule.
+// settings, calculate and save the results. It shows what the main window's
+// model holds and forwards every edit and click; it holds no rule.
 class CtlCalc final : public QWidget
 {
     Q_OBJECT
@@ -25,41 +25,28 @@ class CtlCalc final : public QWidget
 public:
     explicit CtlCalc(QWidget *parent = nullptr);
 
-    // The trade texts travel through these four: the settings file puts
-    // them in, the settings saver and the calculation take them out.
-    void initcalc(const QString &val1, const QString &val2, const QString &val3);
-    QString getunits() const;
-    QString getinitial() const;
-    QString getselling() const;
-    TradeTexts tradeTexts() const { return { getunits(), getinitial(), getselling() }; }
+    // Shows the model's trade texts (a box the user is typing in keeps its
+    // cursor), the currency captions of the two price labels, the notes on
+    // how each text was read (beside the box and as its tooltip) and whether
+    // "Save &Output to file..." can be pressed.
+    void showState(const TradeTexts &texts, const CurrencyCaptions &captions,
+        const std::array<std::optional<QString>, 3> &readNotes, bool outputEnabled);
 
-    // The captions of the two price labels, which follow the currency.
-    void setCaptions(const QString &initial, const QString &selling);
-
-    // How each trade text was read, for those that are not wholly a number
-    // (units, purchase, selling): shown beside the box and as its tooltip
-    // until its text changes.
-    void setReadNotes(const std::array<std::optional<QString>, 3> &notes);
-
+    TextBox *box(TradeBox box) const { return m_boxes[static_cast<std::size_t>(box)]; }
     QPushButton *outputButton() const { return m_butOutput; }
 
-public Q_SLOTS:
-    // "Save &Output to file...", also run by the File menu's
-    // "S&aveResults...".
-    void butOutput_Click();
-
 Q_SIGNALS:
-    void hint(const QString &text);
+    // A box's text changed, by typing, pasting or any other way.
+    void textChanged(TradeBox box, const QString &text);
     // "&Save settings as default"
     void saveSettingsClicked();
     // "&Calculate Statistics"
     void calculateClicked();
-    void saveResultsRequested();
+    // "Save &Output to file..."
+    void saveResultsClicked();
 
 private:
-    TextBox *m_units = nullptr;
-    TextBox *m_initial = nullptr;
-    TextBox *m_selling = nullptr;
+    std::array<TextBox *, 3> m_boxes {};
     QLabel *m_lblinitial = nullptr;
     QLabel *m_lblSelling = nullptr;
     std::array<QLabel *, 3> m_readNotes {};

@@ -6,9 +6,8 @@
 
 namespace tarnwick {
 
-CtlResults::CtlResults(Clock &clock, QWidget *parent)
+CtlResults::CtlResults(QWidget *parent)
     : QWidget(parent)
-    , m_model(clock)
 {
     setObjectName(QStringLiteral("CtlResults"));
     fillBackground(this, panelColour());
@@ -28,11 +27,16 @@ CtlResults::CtlResults(Clock &clock, QWidget *parent)
     m_txtresult->setPalette(palette);
 }
 
-void CtlResults::calculate(const FeeSettings &fees, const TradeTexts &trade)
+void CtlResults::showText(const QString &text)
 {
-    m_model.request(fees, trade);
-    // Each CR LF of the model's text is one line break in the box.
-    QString shown = m_model.boxText();
+    // The window shows its state after every change; the box is written
+    // only when its text does change, so that a selection the user made in
+    // it stays.
+    if (text == m_shown)
+        return;
+    m_shown = text;
+    // Each CR LF of the core's text is one line break in the box.
+    QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_txtresult->setPlainText(shown);
 }

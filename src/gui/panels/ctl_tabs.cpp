@@ -1,12 +1,11 @@
 #include "gui/panels/ctl_tabs.h"
 
 #include "gui/common/focus.h"
-#include "gui/common/hint_filter.h"
 #include "gui/common/look.h"
 
+#include <QButtonGroup>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -40,7 +39,7 @@ protected:
 
 } // namespace
 
-QImage CtlTabs::tabPicture()
+QImage TabButton::picture()
 {
     const QRgb black = qRgb(0, 0, 0);
     const QRgb corner = qRgb(192, 192, 192);
@@ -66,14 +65,27 @@ QImage CtlTabs::tabPicture()
     return picture;
 }
 
+TabButton::TabButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    // The strip is chosen with the mouse; the panels take the keyboard.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TabButton::paintEvent(QPaintEvent *)
+{
+    static const QPixmap tabPicture = QPixmap::fromImage(picture());
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, tabPicture);
+}
+
 CtlTabs::CtlTabs(QWidget *parent)
     : QWidget(parent)
+    , m_group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("CtlTabs"));
-    m_hints = new HintFilter(this);
-    connect(m_hints, &HintFilter::hint, this, &CtlTabs::hint);
 
-    const QPixmap picture = QPixmap::fromImage(tabPicture());
     const std::array<QRect, 3> imageRects = {
         twipsRect(105, 135, 1170, 360),
         twipsRect(1260, 135, 1170, 360),
@@ -88,22 +100,26 @@ CtlTabs::CtlTabs(QWidget *parent)
         = { QStringLiteral("Variables"), QStringLiteral("Calculate"), QStringLiteral("Results") };
     const std::array<QString, 3> hints = { QStringLiteral("View and edit variables"),
         QStringLiteral("Calculate Statistics"), QStringLiteral("View Results") };
+    static constexpr std::array<Tab, 3> tabs { Tab::Variables, Tab::Calculate, Tab::Results };
 
-    // Created from the bottom of the stacking order up, so that the design
-    // order runs, from the top: Shape1, Label2, Label1, Label3, Image3,
-    // Image2, Image1.
-    for (int i = 0; i < 3; ++i) {
-        auto *image = new QLabel(this);
+    // Created from the bottom of the stacking order up: Image3 above Image2
+    // above Image1, the frame above them all, and the chosen tab raised above
+    // the frame. Each caption is a label inside its picture, which is where
+    // it lies: a click on it is a click on the tab.
+    const QFont font = controlFont(largeFontSize);
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto *image = new TabButton(this);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         image->setGeometry(imageRects[i]);
-        image->setPixmap(picture);
+        image->setText(captions[i]);
+        image->setStatusTip(hints[i]);
+        m_group->addButton(image);
+        connect(image, &QAbstractButton::clicked, this, [this, i] { Q_EMIT tabClicked(tabs[i]); });
         m_images[i] = image;
-    }
-    const QFont font = controlFont(largeFontSize);
-    for (int i : { 2, 0, 1 }) {
-        auto *label = new QLabel(captions[i], this);
+
+        auto *label = new QLabel(captions[i], image);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-        label->setGeometry(labelRects[i]);
+        label->setGeometry(labelRects[i].translated(-imageRects[i].topLeft()));
         label->setFont(font);
         fillBackground(label, panelColour());
         m_labels[i] = label;
@@ -111,16 +127,8 @@ CtlTabs::CtlTabs(QWidget *parent)
     m_shape = new FrameShape(twipsRect(120, 480, 4575, 3255), this);
     m_shape->setObjectName(QStringLiteral("Shape1"));
 
-    for (int i = 0; i < 3; ++i) {
-        for (QLabel *control : { m_images[i], m_labels[i] }) {
-            control->installEventFilter(this);
-            m_hints->add(control, hints[i]);
-        }
-    }
-
     // The Variables tab looks selected before any panel is shown.
     m_images[0]->raise();
-    m_labels[0]->raise();
 }
 
 void CtlTabs::setPanels(QWidget *variables, QWidget *calculate, QWidget *results)
@@ -128,57 +136,33 @@ void CtlTabs::setPanels(QWidget *variables, QWidget *calculate, QWidget *results
     m_panels = { variables, calculate, results };
 }
 
-void CtlTabs::select(int tab)
+TabButton *CtlTabs::tab(Tab tab) const
 {
+    return tab == Tab::None ? nullptr : m_images[static_cast<std::size_t>(tab) - 1];
+}
+
+void CtlTabs::select(Tab tab)
+{
+    if (tab == Tab::None)
+        return;
+    const auto i = static_cast<std::size_t>(tab) - 1;
+    m_images[i]->setChecked(true);
     m_shape->raise();
-    m_images[tab]->raise();
-    m_labels[tab]->raise();
+    m_images[i]->raise();
 
     // The other two panels are hidden first, in tab order, then the chosen
     // one is shown; the Variables tab hides Results before Calculate.
-    static constexpr int hidden[3][2] = { { 2, 1 }, { 0, 2 }, { 0, 1 } };
-    for (int other : hidden[tab]) {
+    static constexpr std::size_t hidden[3][2] = { { 2, 1 }, { 0, 2 }, { 0, 1 } };
+    for (std::size_t other : hidden[i]) {
         if (m_panels[other])
             m_panels[other]->hide();
     }
-    if (m_panels[tab]) {
-        m_panels[tab]->show();
+    if (m_panels[i]) {
+        m_panels[i]->show();
         // The keys the user types next belong to the panel on show; a box of
         // a hidden panel must never take them.
-        focusFirstControl(m_panels[tab]);
+        focusFirstControl(m_panels[i]);
     }
-}
-
-int CtlTabs::tabOf(const QObject *control) const
-{
-    for (int i = 0; i < 3; ++i) {
-        if (control == m_images[i] || control == m_labels[i])
-            return i;
-    }
-    return -1;
-}
-
-bool CtlTabs::eventFilter(QObject *watched, QEvent *event)
-{
-    const int tab = tabOf(watched);
-    if (tab >= 0) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton)
-                m_pressed = watched;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                const bool click = m_pressed == watched
-                    && static_cast<QWidget *>(watched)->rect().contains(
-                        mouse->position().toPoint());
-                m_pressed = nullptr;
-                if (click)
-                    select(tab);
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tarnwick

@@ -1,20 +1,38 @@
 #pragma once
 
+#include "core/settings/settings_file.h"
+
+#include <QAbstractButton>
 #include <QWidget>
 
 #include <array>
 
+class QButtonGroup;
 class QLabel;
 
 namespace tarnwick {
 
-class HintFilter;
+// A tab of the strip: a button that shows the 78 x 24 tab picture, with its
+// caption in a label inside it, so that a click on the picture or on the
+// label is a click on the tab.
+class TabButton final : public QAbstractButton
+{
+    Q_OBJECT
 
-// The tab strip: three tab pictures with their labels over an orange frame.
-// Selecting a tab raises the frame, then that tab's picture and label, so
-// that the chosen tab lies over the frame's top edge and the other two under
-// it, and shows that tab's panel alone, with the keyboard focus on its first
-// control.
+public:
+    explicit TabButton(QWidget *parent);
+
+    // The picture all three tabs show, open at its bottom edge.
+    static QImage picture();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The tab strip: three tabs over an orange frame. Selecting a tab raises the
+// frame, then that tab with its label, so that the chosen tab lies over
+// the frame's top edge and the other two under it, and shows that tab's
+// panel alone, with the keyboard focus on its first control.
 class CtlTabs final : public QWidget
 {
     Q_OBJECT
@@ -26,34 +44,21 @@ public:
     // siblings of the tab strip, lying over its frame.
     void setPanels(QWidget *variables, QWidget *calculate, QWidget *results);
 
-    // Select the Variables, Calculate or Results tab, exactly as a click on
-    // it does.
-    void focus1() { select(0); }
-    void focus2() { select(1); }
-    void focus3() { select(2); }
+    // Shows the tab the model selected.
+    void select(Tab tab);
 
-    // The 78 x 24 picture all three tabs show, open at its bottom edge.
-    static QImage tabPicture();
+    TabButton *tab(Tab tab) const;
 
 Q_SIGNALS:
-    // The pointer moved over a tab.
-    void hint(const QString &text);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The user clicked a tab.
+    void tabClicked(Tab tab);
 
 private:
-    void select(int tab);
-    int tabOf(const QObject *control) const;
-
-    std::array<QLabel *, 3> m_images {};
+    std::array<TabButton *, 3> m_images {};
     std::array<QLabel *, 3> m_labels {};
     QWidget *m_shape = nullptr;
     std::array<QWidget *, 3> m_panels {};
-    HintFilter *m_hints = nullptr;
-    // The control a left button went down on: a click is a press and a
-    // release on the same control.
-    const QObject *m_pressed = nullptr;
+    QButtonGroup *m_group = nullptr;
 };
 
 } // namespace tarnwick

@@ -1,6 +1,5 @@
 #include "gui/panels/ctl_var.h"
 
-#include "gui/common/hint_filter.h"
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
 
@@ -50,7 +49,7 @@ const char *boxName(FeeRow r)
     return "";
 }
 
-QColor boxColour(BoxColour colour)
+QColor colourOf(BoxColour colour)
 {
     switch (colour) {
     case BoxColour::Window:
@@ -65,15 +64,13 @@ QColor boxColour(BoxColour colour)
 
 } // namespace
 
-CtlVar::CtlVar(QWidget *parent)
+CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("CtlVar"));
     setFont(controlFont(smallFontSize));
     fillBackground(this, panelColour());
-
-    auto *hints = new HintFilter(this);
-    connect(hints, &HintFilter::hint, this, &CtlVar::hint);
 
     for (FeeRow r : allFeeRows) {
         const int top = 480 * int(index(r));
@@ -81,7 +78,7 @@ CtlVar::CtlVar(QWidget *parent)
         check->setObjectName(QLatin1String(checkName(r)));
         check->setGeometry(twipsRect(0, top, 3015, 375));
         check->setToolTip(feeToolTip(r));
-        hints->add(check, feeHoverHint(r));
+        check->setStatusTip(feeHoverHint(r));
         // clicked comes from the user alone (mouse, space bar, access key),
         // never from a tick that refresh sets, so the model sees each user
         // click once.
@@ -131,7 +128,7 @@ void CtlVar::refresh()
         if (box->text() != state.text)
             box->setBoxText(state.text);
         box->setEnabled(state.boxEnabled);
-        const QColor colour = boxColour(state.colour);
+        const QColor colour = colourOf(state.colour);
         QPalette palette = box->palette();
         if (palette.color(QPalette::Base) != colour) {
             palette.setColor(QPalette::Base, colour);

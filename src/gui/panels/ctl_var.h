@@ -13,14 +13,14 @@ namespace tarnwick {
 class TextBox;
 
 // The fee settings panel: six check boxes with their boxes. It mirrors the
-// FeePanelModel and forwards the user's clicks, edits and the commission
-// box's loss of focus to it; every rule lives in the model.
+// main window model's FeePanelModel and forwards the user's clicks, edits
+// and the commission box's loss of focus to it; every rule lives there.
 class CtlVar final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CtlVar(QWidget *parent = nullptr);
+    explicit CtlVar(FeePanelModel &model, QWidget *parent = nullptr);
 
     FeePanelModel &model() { return m_model; }
     const FeePanelModel &model() const { return m_model; }
@@ -32,17 +32,13 @@ public:
     QCheckBox *check(FeeRow r) const { return m_checks[index(r)]; }
     TextBox *box(FeeRow r) const { return m_boxes[index(r)]; }
 
-Q_SIGNALS:
-    // The pointer moved over a check box.
-    void hint(const QString &text);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static std::size_t index(FeeRow r) { return static_cast<std::size_t>(r); }
 
-    FeePanelModel m_model;
+    FeePanelModel &m_model;
     std::array<QCheckBox *, 6> m_checks {};
     std::array<TextBox *, 6> m_boxes {};
 };

@@ -1,5 +1,5 @@
-#include "gui/common/text_box.h"
 #include "app_fixture.h"
+#include "gui/common/text_box.h"
 #include "gui/panels/ctl_var.h"
 
 #include <QCheckBox>
@@ -198,7 +198,7 @@ private Q_SLOTS:
         app.start();
         QVERIFY(app.activate());
         if (name.startsWith(QLatin1String("txtunits")) || name == QLatin1String("txtSelling"))
-            app.window->tabs()->focus2();
+            app.window->model().focus2();
         auto *box = app.find<QLineEdit>(name.toLatin1().constData());
         QApplication::clipboard()->setText(clipboard);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         if (name == QLatin1String("txtStamp"))
             QCOMPARE(app.window->variables()->model().feeSettings().txtStamp, entered);
         if (name == QLatin1String("txtunits"))
-            QCOMPARE(app.window->trade()->getunits(), entered);
+            QCOMPARE(app.window->model().getunits(), entered);
     }
 
     void typingStopsAtTheLimit()
@@ -268,7 +268,8 @@ private Q_SLOTS:
     {
         // The design state: every box and check box enabled. A commission
         // rate keeps the zero rule from disabling minimum and maximum.
-        CtlVar var;
+        FeePanelModel model;
+        CtlVar var(model);
         var.model().setText(FeeRow::Commission, QStringLiteral("1"));
         var.show();
         var.activateWindow();
@@ -287,7 +288,8 @@ private Q_SLOTS:
 
     void designStateLooks()
     {
-        CtlVar var;
+        FeePanelModel model;
+        CtlVar var(model);
         // Before the first load txtFlat has the menu colour, though enabled.
         QCOMPARE(var.box(FeeRow::Flat)->palette().color(QPalette::Base),
             QApplication::palette("QMenu").color(QPalette::Window));

@@ -1,0 +1,200 @@
+#include "core/window/main_window_model.h"
+#include "fake_platform.h"
+#include "test_files.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarnwick;
+
+namespace {
+
+// A main window's model started on a scripted desktop, in a fresh folder.
+struct Started
+{
+    explicit Started(const QString &folder)
+    {
+        fake.appFolder = folder;
+        fake.curFolder = folder;
+        model = std::make_unique<MainWindowModel>(platform);
+        model->startUp();
+    }
+    test::FakePlatform fake;
+    Platform platform = fake.platform();
+    std::unique_ptr<MainWindowModel> model;
+};
+
+const QString ready = QStringLiteral("Tarnwick Is Ready To Roll");
+
+} // namespace
+
+class TestMainWindowModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init() { QFile::remove(m_dir.filePath(QStringLiteral("twConfig.txt"))); }
+
+    void startUpChoosesTheTab()
+    {
+        {
+            Started first(m_dir.path());
+            QCOMPARE(first.model->tab(), Tab::Variables);
+            QCOMPARE(first.model->root(), m_dir.path() + QLatin1Char('/'));
+            QCOMPARE(first.model->statusTop(), ready);
+            QCOMPARE(first.model->statusBot(), ready);
+            QVERIFY(!first.model->outputEnabled());
+            QVERIFY(!first.model->saveResultsEnabled());
+            first.model->initcalc(QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"));
+            first.model->saveSettings();
+        }
+        Started second(m_dir.path());
+        QCOMPARE(second.model->tab(), Tab::Calculate);
+        QCOMPARE(second.model->getunits(), QStringLiteral("10"));
+        QCOMPARE(second.model->getinitial(), QStringLiteral("1"));
+        QCOMPARE(second.model->getselling(), QStringLiteral("2"));
+        QCOMPARE(second.model->fees().captions().initial,
+            QStringLiteral("Initial price per unit (\u00A3)"));
+    }
+
+    // Every request enables both save commands and shows the Results tab,
+    // whatever its outcome.
+    void calculateEnablesSavingAndShowsResults_data()
+    {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("calculated") << "1000"
+                                    << "Last Action: Statistics calculated";
+        QTest::newRow("broken rule") << ""
+                                     << "Statistics could not be calculated";
+        QTest::newRow("too large") << "1e300"
+                                   << "Statistics could not be calculated";
+    }
+
+    void calculateEnablesSavingAndShowsResults()
+    {
+        QFETCH(QString, units);
+        QFETCH(QString, status);
+        Started s(m_dir.path());
+        QSignalSpy selected(s.model.get(), &MainWindowModel::tabSelected);
+        s.model->initcalc(units, QStringLiteral("5"), QStringLiteral("6"));
+        s.model->calculate();
+        QVERIFY(s.model->outputEnabled());
+        QVERIFY(s.model->saveResultsEnabled());
+        QCOMPARE(s.model->statusBot(), status);
+        QCOMPARE(s.model->tab(), Tab::Results);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected[0][0].value<Tab>(), Tab::Results);
+    }
+
+    // The save command's check: without results it says so and disables the
+    // trade panel's button only; with results it lets the dialog open.
+    void saveResultsCheck()
+    {
+        Started s(m_dir.path());
+        s.model->calculate(); // every box empty: no results
+        QVERIFY(!s.model->checkSaveResults());
+        QCOMPARE(s.fake.boxes.size(), 1);
+        QCOMPARE(s.fake.boxes[0].title, QStringLiteral("No Results!"));
+        QVERIFY(!s.model->outputEnabled());
+        QVERIFY(s.model->saveResultsEnabled());
+        QVERIFY(!s.model->checkSaveResults());
+        QCOMPARE(s.fake.boxes.size(), 2);
+
+        s.model->initcalc(QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        s.model->calculate();
+        QVERIFY(s.model->outputEnabled());
+        QVERIFY(s.model->checkSaveResults());
+        QCOMPARE(s.fake.boxes.size(), 2);
+        QVERIFY(s.model->results().pubfiletext().startsWith(QStringLiteral("Data saved:")));
+    }
+
+    // A note says how a text that is not wholly a number was read, until
+    // that text changes.
+    void readNotesLastUntilTheTextChanges()
+    {
+        Started s(m_dir.path());
+        s.model->initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QStringLiteral(" "));
+        s.model->calculate();
+        using Notes = std::array<std::optional<QString>, 3>;
+        QCOMPARE(s.model->readNotes(),
+            (Notes { QStringLiteral("read as 1"), std::nullopt, QStringLiteral("read as 0") }));
+        s.model->initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QStringLiteral(" "));
+        QCOMPARE(s.model->readNotes()[0], std::optional(QStringLiteral("read as 1")));
+        s.model->setTradeText(TradeBox::Units, QStringLiteral("1,0001"));
+        QCOMPARE(s.model->readNotes(),
+            (Notes { std::nullopt, std::nullopt, QStringLiteral("read as 0") }));
+    }
+
+    void tradeTextsNeverHoldALineBreak()
+    {
+        Started s(m_dir.path());
+        s.model->setTradeText(TradeBox::Selling, QStringLiteral("6\r\n"));
+        QCOMPARE(s.model->getselling(), QStringLiteral("6"));
+    }
+
+    // A hint stays on the top line until another text replaces it; an empty
+    // hint (the pointer leaving a control) leaves it.
+    void hints()
+    {
+        Started s(m_dir.path());
+        QSignalSpy changed(s.model.get(), &MainWindowModel::changed);
+        s.model->showHint(QStringLiteral("View Results"));
+        QCOMPARE(s.model->statusTop(), QStringLiteral("View Results"));
+        s.model->showHint(QString());
+        QCOMPARE(s.model->statusTop(), QStringLiteral("View Results"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(s.model->statusBot(), ready);
+    }
+
+    // The settings saver writes the bottom line before its box shows; the
+    // menu command adds the top line.
+    void saveSettingsWritesTheLines()
+    {
+        Started s(m_dir.path());
+        QString bottomAtBox;
+        s.fake.onShow = [&](const auto &) { bottomAtBox = s.model->statusBot(); };
+        s.model->saveSettings();
+        QCOMPARE(bottomAtBox, QStringLiteral("Variables saved to the config file"));
+        QCOMPARE(s.model->statusTop(),
+            QStringLiteral("Last Action: Variables saved to the config file"));
+        Started button(m_dir.path());
+        button.model->saveDefault();
+        QCOMPARE(button.model->statusTop(), ready);
+        QCOMPARE(button.model->statusBot(), QStringLiteral("Variables saved to the config file"));
+    }
+
+    void currencyChangesEveryCaption()
+    {
+        Started s(m_dir.path());
+        QSignalSpy changed(s.model.get(), &MainWindowModel::changed);
+        s.model->changeCurrency(Currency::Dollar);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(s.model->fees().pubcurrency, Currency::Dollar);
+        QCOMPARE(s.model->fees().captions().selling, QStringLiteral("Selling price per unit ($)"));
+        QCOMPARE(s.model->fees().caption(FeeRow::PTM), QStringLiteral("PTM Levy (cents)"));
+    }
+
+    void focusOperationsSelectTabs()
+    {
+        Started s(m_dir.path());
+        QSignalSpy selected(s.model.get(), &MainWindowModel::tabSelected);
+        s.model->focus3();
+        s.model->focus2();
+        s.model->focus2(); // the tab already shown is selected again
+        s.model->focus1();
+        QCOMPARE(selected.size(), 4);
+        QCOMPARE(selected[2][0].value<Tab>(), Tab::Calculate);
+        QCOMPARE(s.model->tab(), Tab::Variables);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainWindowModel)
+#include "test_main_window_model.moc"
