@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "settings/settings_file.h"
 #include "settings/view/ctl_var.h"
+#include "util/locations.h"
 #include "util/paths.h"
 #include "util/platform.h"
 #include "util/save_results.h"
@@ -93,7 +94,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
 
-    m_root = evalpath(m_platform.folders.applicationFolder());
+    m_root = evalpath(preparedSettingsFolder(m_platform.folders));
     ctlinit();
 }
 

@@ -30,8 +30,9 @@ public:
     explicit MainWindow(Platform &platform, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The application folder with its trailing separator, set once at
-    // start-up.
+    // The settings folder with its trailing separator, set once at start-up:
+    // the application folder, or the user's configuration folder when the
+    // program is installed.
     const QString &root() const { return m_root; }
 
     CtlTabs *tabs() const { return m_tabs; }

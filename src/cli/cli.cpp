@@ -10,6 +10,7 @@
 #include "settings/settings_file.h"
 #include "util/file_error.h"
 #include "util/paths.h"
+#include "util/program_identity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,19 +60,19 @@ QString systemerror(int number)
 }
 
 // Reads the fee schedule as the desktop program does at start-up: the file
-// into a fresh panel, or the default schedule when the program folder has
+// into a fresh panel, or the default schedule when the settings folder has
 // no file. Nothing is written. On failure the reporter's message goes to
 // err and false comes back.
 bool loadsettings(
-    const Options &options, const QString &programFolder, FeePanelModel &panel, std::FILE *err)
+    const Options &options, const QString &settingsFolder, FeePanelModel &panel, std::FILE *err)
 {
     const QString path
-        = options.settings ? *options.settings : settingspath(evalpath(programFolder));
+        = options.settings ? *options.settings : settingspath(evalpath(settingsFolder));
     FileError error;
     try {
         // A file named on the command line must be there: a mistyped name
         // falling back to the default schedule would give wrong figures
-        // without a word. The program folder's file may be missing, as on a
+        // without a word. The settings folder's file may be missing, as on a
         // first start.
         if (!options.settings && fileexist(path) == 0 && !QFileInfo::exists(path)) {
             error = loaddefaults(panel).error;
@@ -85,7 +86,7 @@ bool loadsettings(
         return true;
     // The path stands in every text that a message may show, so that a
     // missing folder or a bad name is named too: on a command line the
-    // settings file may be anywhere, not only in the program's folder.
+    // settings file may be anywhere, not only in the settings folder.
     const ErrorBox box = errorbox(error, path, QString(), path, path);
     write(err, terminallines(box.text + QLatin1Char('\n')));
     return false;
@@ -318,13 +319,17 @@ int finish(std::FILE *out, std::FILE *err, int result)
 
 } // namespace
 
-int run(const QStringList &arguments, const QString &programFolder, Clock &clock, std::FILE *in,
+int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
     std::FILE *out, std::FILE *err)
 {
     const ParsedOptions parsed = parseoptions(arguments);
     const Options &options = parsed.options;
     if (options.help) {
         std::fputs(helptext(), out);
+        return finish(out, err, status::ok);
+    }
+    if (options.version) {
+        write(out, versionLine(programName));
         return finish(out, err, status::ok);
     }
     if (arguments.isEmpty())
@@ -335,7 +340,7 @@ int run(const QStringList &arguments, const QString &programFolder, Clock &clock
     // The panel as the desktop program has it at start-up, before the
     // settings file is read into it.
     FeePanelModel panel;
-    if (!loadsettings(options, programFolder, panel, err))
+    if (!loadsettings(options, settingsFolder, panel, err))
         return status::usage;
 
     const int result = options.batch ? runbatch(*options.batch, panel.feeSettings(), in, out, err)

@@ -3,6 +3,7 @@
 #include "app/look.h"
 #include "dialogs/form_load.h"
 #include "dialogs/support.h"
+#include "util/program_identity.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,8 +31,7 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     : FixedDialog(owner, 2130, 2730)
     , m_owner(owner)
     , m_desktop(desktop)
-    , m_title(
-          new QLabel(QStringLiteral("Pellory Systems Presents the Tarnwick Version 1.00"), this))
+    , m_title(new QLabel(aboutCaption(), this))
     , m_support(linkLabel(QStringLiteral("Online Support"), this))
     , m_email(linkLabel(QStringLiteral("Email"), this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))

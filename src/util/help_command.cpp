@@ -1,6 +1,7 @@
 #include "util/help_command.h"
 
 #include "util/file_error.h"
+#include "util/locations.h"
 #include "util/paths.h"
 #include "util/platform.h"
 
@@ -13,7 +14,7 @@ QString helpfilename()
 
 QString helpfilepath(Folders &folders)
 {
-    return evalpath(folders.applicationFolder()) + helpfilename();
+    return evalpath(locations(folders).helpFolder) + helpfilename();
 }
 
 QString helpmissingtext()

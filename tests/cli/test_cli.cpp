@@ -174,6 +174,7 @@ private Q_SLOTS:
     void usageError_data();
     void usageError();
     void help();
+    void version();
 
     void batchFromFile();
     void batchFromStandardInput();
@@ -528,11 +529,27 @@ void TestCli::help()
         QCOMPARE(run.err, QByteArray());
         QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--file-form] [--] "
                                    "UNITS PURCHASE SELLING\n"));
-        for (const char *documented : { "--settings FILE", "--file-form", "--batch TRADES.csv",
-                 "\"--\"", "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
-                 "byte order mark", "\"units\" (any case)" }) {
+        for (const char *documented :
+            { "--settings FILE", "--file-form", "--batch TRADES.csv", "--version", "\"--\"",
+                "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
+                "byte order mark", "\"units\" (any case)", "~/.config/tarnwick" }) {
             QVERIFY2(run.out.contains(documented), documented);
         }
+    }
+}
+
+void TestCli::version()
+{
+    // The version wins over everything else on the command line, as --help
+    // does, and reads no settings file.
+    QVERIFY(!write(QStringLiteral("bin/twConfig.txt"), fifteenLines).isEmpty());
+    for (const QStringList &arguments : { QStringList { QStringLiteral("--version") },
+             QStringList {
+                 QStringLiteral("1"), QStringLiteral("--version"), QStringLiteral("--bogus") } }) {
+        const Run run = calc(arguments);
+        QCOMPARE(run.out, QByteArray("tarnwick-calc " TARNWICK_VERSION "\n"));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
     }
 }
 
