@@ -1,17 +1,23 @@
 # The two entry points: `make run` builds and starts the program, `make test`
 # builds and passes every test. Both install the Debian packages they need
-# when any is missing.
+# when any is missing. `make deb` builds the Debian package.
 
 SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-PACKAGES := cmake make g++ qt6-base-dev fonts-liberation fonts-dejavu-core
-TEST_PACKAGES := $(PACKAGES) clang-14 libclang-rt-14-dev
+# librsvg2-bin renders the icon, help2man writes the man pages.
+PACKAGES := cmake make g++ qt6-base-dev fonts-liberation fonts-dejavu-core librsvg2-bin help2man
+# The install tests build the package (dpkg-dev, file), check the launcher
+# entry and the metainfo (desktop-file-utils, appstream) and the man pages
+# (man-db).
+DEB_PACKAGES := $(PACKAGES) dpkg-dev file
+TEST_PACKAGES := $(DEB_PACKAGES) clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db
 BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libx11-dev xvfb xdotool hyperfine time
 BENCH_BUILD := build-bench
+DEB_BUILD := build-deb
 
-.PHONY: run test build deps test-deps bench-deps bench fuzz clean
+.PHONY: run test build deps test-deps bench-deps bench fuzz deb deb-deps clean
 
 # Only the two programs: the tests are built by `make test`.
 run: deps
@@ -47,6 +53,18 @@ test-deps:
 bench-deps:
 	@tools/ensure-packages.sh $(BENCH_PACKAGES)
 
+deb-deps:
+	@tools/ensure-packages.sh $(DEB_PACKAGES)
+
+# The Debian package, $(DEB_BUILD)/tarnwick_<version>_<arch>.deb: a release
+# build of the programs alone, installed under /usr. Install it with
+# apt-get install ./$(DEB_BUILD)/tarnwick_*.deb
+deb: deb-deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BUILD_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
 # Figures for docs/PERFORMANCE.md; a build of its own, so that `make test`
 # never builds or runs a benchmark.
 bench: bench-deps
@@ -59,4 +77,4 @@ bench: bench-deps
 	benchmarks/batch.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) build-fuzz

@@ -8,6 +8,7 @@
 #include "core/files/paths.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
+#include "core/identity/program_identity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,19 +58,19 @@ QString systemError(int number)
 }
 
 // Reads the fee schedule as the desktop program does at start-up: the file
-// into a fresh panel, or the default schedule when the program folder has
+// into a fresh panel, or the default schedule when the settings folder has
 // no file. Nothing is written. On failure the reporter's message goes to
 // err and false comes back.
 bool loadSettings(
-    const Options &options, const QString &programFolder, FeePanelModel &panel, std::FILE *err)
+    const Options &options, const QString &settingsFolder, FeePanelModel &panel, std::FILE *err)
 {
     const QString path
-        = options.settings ? *options.settings : settingsPath(evalpath(programFolder));
+        = options.settings ? *options.settings : settingsPath(evalpath(settingsFolder));
     FileError error;
     try {
         // A file named on the command line must be there: a mistyped name
         // falling back to the default schedule would give wrong figures
-        // without a word. The program folder's file may be missing, as on a
+        // without a word. The settings folder's file may be missing, as on a
         // first start.
         if (!options.settings && !fileexist(path) && !QFileInfo::exists(path)) {
             error = loadDefaults(panel).error;
@@ -83,7 +84,7 @@ bool loadSettings(
         return true;
     // The path stands in every text that a message may show, so that a
     // missing folder or a bad name is named too: on a command line the
-    // settings file may be anywhere, not only in the program's folder.
+    // settings file may be anywhere, not only in the settings folder.
     const ErrorBox box = errorBoxFor(error, path, QString(), path, path);
     write(err, terminalLines(box.text + QLatin1Char('\n')));
     return false;
@@ -307,13 +308,17 @@ int finish(std::FILE *out, std::FILE *err, int result)
 
 } // namespace
 
-int run(const QStringList &arguments, const QString &programFolder, Clock &clock, std::FILE *in,
+int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
     std::FILE *out, std::FILE *err)
 {
     const ParsedOptions parsed = parseOptions(arguments);
     const Options &options = parsed.options;
     if (options.help) {
         std::fputs(helpText(), out);
+        return finish(out, err, status::ok);
+    }
+    if (options.version) {
+        write(out, versionLine(programName));
         return finish(out, err, status::ok);
     }
     if (arguments.isEmpty())
@@ -324,7 +329,7 @@ int run(const QStringList &arguments, const QString &programFolder, Clock &clock
     // The panel as the desktop program has it at start-up, before the
     // settings file is read into it.
     FeePanelModel panel;
-    if (!loadSettings(options, programFolder, panel, err))
+    if (!loadSettings(options, settingsFolder, panel, err))
         return status::usage;
 
     const int result = options.batch ? runBatch(*options.batch, panel.feeSettings(), in, out, err)

@@ -19,10 +19,11 @@ inline constexpr int usage = 2; // a wrong command line, or a file that could no
 } // namespace status
 
 // Runs tarnwick-calc with its arguments (without the program's name) and
-// gives its exit status. programFolder is the folder whose twConfig.txt is
-// read when no --settings is given; clock gives the date line of the file
-// form. Output goes to out, messages to err; in is read for "--batch -".
-int run(const QStringList &arguments, const QString &programFolder, Clock &clock, std::FILE *in,
+// gives its exit status. settingsFolder is the folder whose twConfig.txt is
+// read when no --settings is given (the location rule's settings folder);
+// clock gives the date line of the file form. Output goes to out, messages
+// to err; in is read for "--batch -".
+int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
     std::FILE *out, std::FILE *err);
 
 } // namespace tarnwick::cli

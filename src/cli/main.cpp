@@ -1,4 +1,6 @@
 #include "cli/cli.h"
+#include "core/files/locations.h"
+#include "core/identity/program_identity.h"
 #include "core/system_services.h"
 
 #include <QCoreApplication>
@@ -8,8 +10,9 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    tarnwick::nameApplication();
     tarnwick::SystemClock clock;
     tarnwick::SystemFolders folders;
-    return tarnwick::cli::run(
-        app.arguments().mid(1), folders.applicationFolder(), clock, stdin, stdout, stderr);
+    return tarnwick::cli::run(app.arguments().mid(1), tarnwick::locations(folders).settingsFolder,
+        clock, stdin, stdout, stderr);
 }

@@ -59,6 +59,8 @@ ParsedOptions parseOptions(const QStringList &arguments)
             optionsEnded = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             o.help = true;
+        } else if (argument == QLatin1String("--version")) {
+            o.version = true;
         } else if (argument == QLatin1String("--file-form")) {
             o.fileForm = true;
         } else if (takeValue(arguments, i, QLatin1String("--settings"), o.settings, error)
@@ -72,7 +74,7 @@ ParsedOptions parseOptions(const QStringList &arguments)
         }
     }
 
-    if (!error.isEmpty() || o.help)
+    if (!error.isEmpty() || o.help || o.version)
         return parsed;
     if (o.batch) {
         if (!o.texts.isEmpty())
@@ -94,30 +96,34 @@ ParsedOptions parseOptions(const QStringList &arguments)
 
 const char *helpText()
 {
+    // The man page is made from this text by help2man: "  or:" continues the
+    // usage, "Options:" and "Files:" open its sections.
     return "Usage: tarnwick-calc [--settings FILE] [--file-form] [--] UNITS PURCHASE SELLING\n"
-           "       tarnwick-calc [--settings FILE] --batch TRADES.csv\n"
-           "       tarnwick-calc --help\n"
+           "  or:  tarnwick-calc [--settings FILE] --batch TRADES.csv\n"
+           "  or:  tarnwick-calc --help | --version\n"
            "\n"
            "Works out the statistics of a share trade exactly as Tarnwick's \"Calculate\n"
            "Statistics\" does, with the fee schedule and currency of a settings file.\n"
+           "One trade prints what the results box would show, the report or the error\n"
+           "lines, in UTF-8 with \"\\n\" line ends.\n"
            "\n"
+           "Options:\n"
            "  UNITS PURCHASE SELLING  the three trade texts, taken exactly as typed into\n"
            "                          the trade boxes, spaces and all (an empty purchase\n"
            "                          or selling text counts as missing). Texts that\n"
            "                          begin with \"-\" must follow \"--\".\n"
            "  --settings FILE         the settings file to read. Default: twConfig.txt in\n"
-           "                          the program's folder, or the default fee schedule\n"
-           "                          when that file does not exist. A FILE named here\n"
-           "                          must exist. No settings file is ever written.\n"
+           "                          the settings folder (see Files), or the default\n"
+           "                          fee schedule when that file does not exist. A FILE\n"
+           "                          named here must exist. No settings file is ever\n"
+           "                          written.\n"
            "  --file-form             print the report as it is saved to a file (the date\n"
            "                          line, TAB columns) instead of as the results box\n"
            "                          shows it.\n"
            "  --batch TRADES.csv      calculate every row of a CSV file (\"-\" for standard\n"
            "                          input) and write CSV to standard output.\n"
            "  -h, --help              print this text.\n"
-           "\n"
-           "One trade prints what the results box would show, the report or the error\n"
-           "lines, in UTF-8 with \"\\n\" line ends.\n"
+           "  --version               print the version.\n"
            "\n"
            "Batch input: UTF-8 (a leading byte order mark is skipped), RFC 4180 quoting,\n"
            "CR LF or LF line ends, three fields a row: units,purchase,selling as typed.\n"
@@ -125,9 +131,9 @@ const char *helpText()
            "are skipped. A malformed row is reported on standard error with its line\n"
            "number, and skipped.\n"
            "Batch output: the header\n"
-           "  units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,\n"
-           "  commission,commission_purchase,commission_sale,stamp_duty,recovered,\n"
-           "  margin_pct,net_profit,errors\n"
+           "  units,purchase,selling,amount_risked,breakeven,repurchase,\n"
+           "  fees,levy,commission,commission_purchase,commission_sale,\n"
+           "  stamp_duty,recovered,margin_pct,net_profit,errors\n"
            "(one line), then a row for each trade: its three texts, the figures as the\n"
            "report prints them (no currency symbol, no \"%\", a plain \"-\" before a\n"
            "negative re-purchase price, amount recovered, margin or net profit) and an\n"
@@ -136,7 +142,17 @@ const char *helpText()
            "\n"
            "Exit status: 0 every trade was calculated; 1 a trade failed or a row was\n"
            "malformed; 2 a wrong command line, or a settings, input or output file that\n"
-           "could not be read or written.\n";
+           "could not be read or written.\n"
+           "\n"
+           "Files:\n"
+           "  twConfig.txt            the settings file, in the settings folder: the\n"
+           "                          program's own folder when it runs from a folder of\n"
+           "                          its own (a build tree, a copied folder), or, when\n"
+           "                          it is installed (in a bin folder with\n"
+           "                          share/tarnwick beside it), the user's\n"
+           "                          configuration folder $XDG_CONFIG_HOME/tarnwick, by\n"
+           "                          default ~/.config/tarnwick. The desktop program\n"
+           "                          keeps its settings in the same folder.\n";
 }
 
 } // namespace tarnwick::cli

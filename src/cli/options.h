@@ -11,8 +11,9 @@ namespace tarnwick::cli {
 struct Options
 {
     bool help = false;
+    bool version = false;
     bool fileForm = false;
-    std::optional<QString> settings; // --settings FILE; nullopt: the program folder's file
+    std::optional<QString> settings; // --settings FILE; nullopt: the settings folder's file
     std::optional<QString> batch; // --batch FILE; "-" is standard input
     QStringList texts; // UNITS PURCHASE SELLING, exactly as given
 };

@@ -54,6 +54,9 @@ public:
     virtual QString applicationFolder() = 0;
     // The process's current folder, without a trailing separator.
     virtual QString currentFolder() = 0;
+    // The user's configuration folder for the program, without a trailing
+    // separator; it may not exist yet. Empty when the system has none.
+    virtual QString configurationFolder() = 0;
 };
 
 struct Platform

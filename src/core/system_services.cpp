@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace tarnwick {
 
@@ -33,6 +34,12 @@ QString SystemFolders::applicationFolder()
 QString SystemFolders::currentFolder()
 {
     return QDir::toNativeSeparators(QDir::currentPath());
+}
+
+QString SystemFolders::configurationFolder()
+{
+    return QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 } // namespace tarnwick

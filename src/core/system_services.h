@@ -18,6 +18,9 @@ class SystemFolders final : public Folders
 public:
     QString applicationFolder() override;
     QString currentFolder() override;
+    // QStandardPaths' AppConfigLocation: $XDG_CONFIG_HOME/tarnwick, or
+    // ~/.config/tarnwick, once nameApplication has run.
+    QString configurationFolder() override;
 };
 
 } // namespace tarnwick

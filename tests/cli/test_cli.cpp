@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_fixtures.h"
 #include "core/files/paths.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
@@ -16,25 +17,15 @@
 #include <unistd.h>
 
 using namespace tarnwick;
+using test::defaultFile;
+using test::displayA;
+using test::displayDollar;
+using test::dollarFile;
+using test::flatFile;
 
 namespace {
 
-// The results box after "&Calculate Statistics" under the default schedule,
-// one "\n" for each CR LF and one to end the output.
-const QByteArray displayA // 1000 units bought at 5, sold at 6
-    = "Amount risked                      £5065\n"
-      "Break even unit price          £5.105\n"
-      "Lower re-purchase              £5.891\n"
-      "Amount lost to fees             £105\n"
-      "   ptm levy                            £0\n"
-      "   Commission                     £80\n"
-      "      On purchase                 £40\n"
-      "      On sale                         £40\n"
-      "   Stamp duty                      £25\n"
-      "Amount recovered             £5960\n"
-      "Profit margin                      18%\n"
-      "Net profit on sale              £895\n";
-
+// More results boxes, in the same form.
 const QByteArray displayB // 10 units bought at 1, sold at 0.5
     = "Amount risked                      £22\n"
       "Break even unit price          £3.403\n"
@@ -77,20 +68,6 @@ const QByteArray displayFlat // 1000 at 5, sold at 6, flat fee 12
       "Profit margin                      19%\n"
       "Net profit on sale              £951\n";
 
-const QByteArray displayDollar // 1000 at 5, sold at 6, default schedule in "$"
-    = "Amount risked                      $5065\n"
-      "Break even unit price          $5.105\n"
-      "Lower re-purchase              $5.891\n"
-      "Amount lost to fees             $105\n"
-      "   ptm levy                            $0\n"
-      "   Commission                     $80\n"
-      "      On purchase                 $40\n"
-      "      On sale                         $40\n"
-      "   Stamp duty                      $25\n"
-      "Amount recovered             $5960\n"
-      "Profit margin                      18%\n"
-      "Net profit on sale              $895\n";
-
 // The file form without its first line, "Data saved:", TAB, TAB and the date.
 const QByteArray fileBodyA = "Amount risked\t\t£5065\n"
                              "Break even unit price\t£5.105\n"
@@ -126,16 +103,6 @@ const QByteArray threeEmptyTexts = "\n"
                                    "\n"
                                    "Error003: End unit price cannot be less than zero\n";
 
-// Settings files as the desktop program writes them: Windows-1252, CR LF.
-const QByteArray defaultFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
-                               "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n\xA3\r\n"
-                               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
-const QByteArray flatFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
-                            "0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n\xA3\r\n"
-                            "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
-const QByteArray dollarFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
-                              "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n$\r\n"
-                              "50\r\n2\r\n3\r\n\r\n\r\n\r\n\r\n\r\n";
 const QByteArray fifteenLines = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
                                 "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n$\r\n"
                                 "50\r\n2\r\n";
@@ -174,6 +141,7 @@ private Q_SLOTS:
     void usageError_data();
     void usageError();
     void help();
+    void version();
 
     void batchFromFile();
     void batchFromStandardInput();
@@ -528,11 +496,27 @@ void TestCli::help()
         QCOMPARE(run.err, QByteArray());
         QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--file-form] [--] "
                                    "UNITS PURCHASE SELLING\n"));
-        for (const char *documented : { "--settings FILE", "--file-form", "--batch TRADES.csv",
-                 "\"--\"", "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
-                 "byte order mark", "\"units\" (any case)" }) {
+        for (const char *documented :
+            { "--settings FILE", "--file-form", "--batch TRADES.csv", "--version", "\"--\"",
+                "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
+                "byte order mark", "\"units\" (any case)", "~/.config/tarnwick" }) {
             QVERIFY2(run.out.contains(documented), documented);
         }
+    }
+}
+
+void TestCli::version()
+{
+    // The version wins over everything else on the command line, as --help
+    // does, and reads no settings file.
+    QVERIFY(!write(QStringLiteral("bin/twConfig.txt"), fifteenLines).isEmpty());
+    for (const QStringList &arguments : { QStringList { QStringLiteral("--version") },
+             QStringList {
+                 QStringLiteral("1"), QStringLiteral("--version"), QStringLiteral("--bogus") } }) {
+        const Run run = calc(arguments);
+        QCOMPARE(run.out, QByteArray("tarnwick-calc " TARNWICK_VERSION "\n"));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
     }
 }
 

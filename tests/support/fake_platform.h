@@ -34,6 +34,7 @@ public:
     QString clockText = QStringLiteral("13/12/2026 07:35:12");
     QString appFolder = QStringLiteral("/opt/tarnwick");
     QString curFolder = QStringLiteral("/home/user");
+    QString configFolder = QStringLiteral("/home/user/.config/tarnwick");
 
     Answer show(const QString &text, const QString &title, BoxButtons buttons) override;
     void openUrl(const QString &address) override { openedUrls.append(address); }
@@ -41,6 +42,7 @@ public:
     QString now() override { return clockText; }
     QString applicationFolder() override { return appFolder; }
     QString currentFolder() override { return curFolder; }
+    QString configurationFolder() override { return configFolder; }
 
     Platform platform() { return Platform { *this, *this, *this, *this }; }
 };

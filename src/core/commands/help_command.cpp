@@ -1,6 +1,7 @@
 #include "core/commands/help_command.h"
 
 #include "core/files/file_error.h"
+#include "core/files/locations.h"
 #include "core/files/paths.h"
 #include "core/platform.h"
 
@@ -13,7 +14,7 @@ QString helpFileName()
 
 QString helpFilePath(Folders &folders)
 {
-    return evalpath(folders.applicationFolder()) + helpFileName();
+    return evalpath(locations(folders).helpFolder) + helpFileName();
 }
 
 QString helpMissingText()

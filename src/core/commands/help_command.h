@@ -11,7 +11,8 @@ struct Platform;
 // application folder.
 QString helpFileName();
 
-// The configured help-file path: the application folder and the file name.
+// The configured help-file path: the help folder of the location rule (the
+// application folder, or share/tarnwick when installed) and the file name.
 QString helpFilePath(Folders &folders);
 
 // The seven lines shown when the help file is not in the application folder.

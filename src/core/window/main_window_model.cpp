@@ -2,6 +2,7 @@
 
 #include "core/calc/request.h"
 #include "core/commands/save_results.h"
+#include "core/files/locations.h"
 #include "core/files/paths.h"
 #include "core/platform.h"
 
@@ -19,7 +20,7 @@ QString readyText()
 MainWindowModel::MainWindowModel(Platform &platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
-    , m_root(evalpath(platform.folders.applicationFolder()))
+    , m_root(evalpath(preparedSettingsFolder(platform.folders)))
     , m_results(platform.clock)
     , m_statusTop(readyText())
     , m_statusBot(readyText())

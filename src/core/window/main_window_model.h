@@ -28,7 +28,9 @@ class MainWindowModel final : public QObject
     Q_OBJECT
 
 public:
-    // Root is the application folder with its trailing separator.
+    // Root, the folder of the settings file with its trailing separator, is
+    // set once: the application folder, or the user's configuration folder
+    // (made when missing) when the program is installed.
     explicit MainWindowModel(Platform &platform, QObject *parent = nullptr);
 
     const QString &root() const { return m_root; }

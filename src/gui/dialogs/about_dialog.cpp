@@ -1,6 +1,7 @@
 #include "gui/dialogs/about_dialog.h"
 
 #include "core/commands/support.h"
+#include "core/identity/program_identity.h"
 #include "gui/common/form_load.h"
 #include "gui/common/look.h"
 
@@ -40,8 +41,7 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     : FixedDialog(owner, 2130, 2730)
     , m_owner(owner)
     , m_desktop(desktop)
-    , m_title(
-          new QLabel(QStringLiteral("Pellory Systems Presents the Tarnwick Version 1.00"), this))
+    , m_title(new QLabel(aboutCaption(), this))
     , m_support(linkLabel(QStringLiteral("Online Support"), supportLinkName, this))
     , m_email(linkLabel(QStringLiteral("Email"), emailLinkName, this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))

@@ -1,0 +1,50 @@
+#include "core/identity/desktop_options.h"
+
+#include "core/identity/program_identity.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The man page is made from this text by help2man: "  or:" continues the
+// usage, "Options:" and "Files:" open its sections.
+const char desktopHelp[]
+    = "Usage: tarnwick [QT-OPTION]...\n"
+      "  or:  tarnwick --help | --version\n"
+      "\n"
+      "Starts Tarnwick, the share dealing calculator, in a window: the fee schedule\n"
+      "on the Variables tab, one trade on the Calculate tab, its figures on the\n"
+      "Results tab.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help              print this text.\n"
+      "  --version               print the version.\n"
+      "Any other option goes to Qt, for example \"-platform offscreen\" or\n"
+      "\"-display :1\".\n"
+      "\n"
+      "Files:\n"
+      "  twConfig.txt            the settings file, in the settings folder: the\n"
+      "                          program's own folder when it runs from a folder of\n"
+      "                          its own (a build tree, a copied folder), or, when\n"
+      "                          it is installed (in a bin folder with\n"
+      "                          share/tarnwick beside it), the user's\n"
+      "                          configuration folder $XDG_CONFIG_HOME/tarnwick, by\n"
+      "                          default ~/.config/tarnwick. The first start writes\n"
+      "                          the default fee schedule there.\n"
+      "  Tarnwick.hlp            the help file: beside the program, or in\n"
+      "                          share/tarnwick when it is installed.\n";
+
+} // namespace
+
+std::optional<QByteArray> desktopAnswer(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--version"))
+            return versionLine("tarnwick");
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return QByteArray(desktopHelp);
+    }
+    return std::nullopt;
+}
+
+} // namespace tarnwick

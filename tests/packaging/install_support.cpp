@@ -1,0 +1,67 @@
+#include "install_support.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace tarnwick::test {
+
+Ran runProgram(const QString &program, const QStringList &arguments,
+    const QProcessEnvironment &environment, const QString &workingFolder, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    Ran ran;
+    if (!process.waitForStarted()) {
+        ran.err = process.errorString().toUtf8();
+        return ran;
+    }
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(timeoutMs);
+    ran.out = process.readAllStandardOutput();
+    ran.err = process.readAllStandardError();
+    if (finished && process.exitStatus() == QProcess::NormalExit)
+        ran.exitCode = process.exitCode();
+    else
+        process.kill();
+    return ran;
+}
+
+namespace {
+
+QStringList entriesBelow(const QString &root, bool withFileState)
+{
+    QStringList entries;
+    const QDir base(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString entry = base.relativeFilePath(info.filePath());
+        if (withFileState && !info.isDir())
+            entry += QStringLiteral(" %1 %2")
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch());
+        entries.append(entry);
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+QStringList snapshot(const QString &root)
+{
+    return entriesBelow(root, true);
+}
+
+QStringList tree(const QString &root)
+{
+    return entriesBelow(root, false);
+}
+
+} // namespace tarnwick::test
