@@ -12,7 +12,8 @@ PACKAGES := cmake make g++ qt6-base-dev fonts-liberation fonts-dejavu-core librs
 # entry and the metainfo (desktop-file-utils, appstream) and the man pages
 # (man-db).
 DEB_PACKAGES := $(PACKAGES) dpkg-dev file
-TEST_PACKAGES := $(DEB_PACKAGES) clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db
+TEST_PACKAGES := $(DEB_PACKAGES) clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db \
+  qt6-base-private-dev
 BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libx11-dev xvfb xdotool hyperfine time
 BENCH_BUILD := build-bench
 DEB_BUILD := build-deb

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusTipEvent>
 
 namespace tarnwick {
@@ -81,6 +82,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(m_calc, &CtlCalc::saveResultsClicked, this, &MainWindow::butOutput_Click);
     connect(&m_model, &MainWindowModel::changed, this, &MainWindow::refresh);
     connect(&m_model, &MainWindowModel::tabSelected, m_tabs, &CtlTabs::select);
+    addTabKeys();
 
     // No panel shows until the settings start-up selects a tab.
     m_calc->hide();
@@ -126,6 +128,22 @@ void MainWindow::buildMenus()
     help->setObjectName(QStringLiteral("Help"));
     addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
     addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
+}
+
+void MainWindow::addTabKeys()
+{
+    // The tabs from anywhere in the window, as in the desktop's tab bars.
+    const auto key = [this](const QKeySequence &keys, auto command) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, &m_model, command);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Tab), &MainWindowModel::nextTab);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), &MainWindowModel::previousTab);
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), &MainWindowModel::nextTab);
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), &MainWindowModel::previousTab);
+    key(QKeySequence(Qt::CTRL | Qt::Key_1), &MainWindowModel::focus1);
+    key(QKeySequence(Qt::CTRL | Qt::Key_2), &MainWindowModel::focus2);
+    key(QKeySequence(Qt::CTRL | Qt::Key_3), &MainWindowModel::focus3);
 }
 
 void MainWindow::refresh()

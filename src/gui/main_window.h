@@ -46,6 +46,7 @@ protected:
 
 private:
     void buildMenus();
+    void addTabKeys();
     void refresh();
     // "Save &Output to file...", also run by the File menu's
     // "S&aveResults...".

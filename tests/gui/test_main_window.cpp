@@ -211,6 +211,21 @@ private Q_SLOTS:
         QCOMPARE(colours.size(), 5);
     }
 
+    // Each tab's caption stands on the orange of the design, over its
+    // picture, whichever tab is chosen.
+    void tabLabelsShowTheDesignColour()
+    {
+        AppFixture app;
+        MainWindow &window = app.start();
+        for (const char *name : { "Label1", "Label2", "Label3" }) {
+            QWidget *label = app.find(name);
+            const QImage shown = window.grab().toImage();
+            // The label's top right corner, clear of its caption.
+            const QPoint corner = label->mapTo(&window, QPoint(label->width() - 2, 1));
+            QCOMPARE(QColor(shown.pixel(corner)), QColor(255, 192, 128));
+        }
+    }
+
     void selectingTabs_data()
     {
         QTest::addColumn<QStringList>("clicks");

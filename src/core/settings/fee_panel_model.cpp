@@ -222,18 +222,18 @@ QString FeePanelModel::caption(FeeRow r) const
     switch (r) {
     case FeeRow::Flat:
         return m_captions.flat;
-    case FeeRow::Commission:
-        return QStringLiteral("Commission Rate (%)");
     case FeeRow::Min:
         return m_captions.min;
     case FeeRow::Max:
         return m_captions.max;
-    case FeeRow::Stamp:
-        return QStringLiteral("Stamp Duty (%)");
     case FeeRow::PTM:
         return m_captions.ptm;
+    case FeeRow::Commission:
+    case FeeRow::Stamp:
+        break;
     }
-    return {};
+    // The two captions that do not follow the currency.
+    return feeRowName(r);
 }
 
 FeeSettings FeePanelModel::feeSettings() const
@@ -263,6 +263,25 @@ CalcInputs FeePanelModel::findvals(double numunits, double startprice, double en
 void FeePanelModel::setChangedHandler(std::function<void()> handler)
 {
     m_changed = std::move(handler);
+}
+
+QString feeRowName(FeeRow r)
+{
+    switch (r) {
+    case FeeRow::Flat:
+        return QStringLiteral("Flat Commission");
+    case FeeRow::Commission:
+        return QStringLiteral("Commission Rate (%)");
+    case FeeRow::Min:
+        return QStringLiteral("Minimum Commission");
+    case FeeRow::Max:
+        return QStringLiteral("Maximum Commission");
+    case FeeRow::Stamp:
+        return QStringLiteral("Stamp Duty (%)");
+    case FeeRow::PTM:
+        return QStringLiteral("PTM Levy");
+    }
+    return QString();
 }
 
 QString feeToolTip(FeeRow r)

@@ -128,6 +128,11 @@ private:
     int m_depth = 0;
 };
 
+// A row's name without the currency: "Flat Commission", "Commission Rate
+// (%)", "Minimum Commission", ... for a screen reader before the captions
+// are set.
+QString feeRowName(FeeRow r);
+
 // The pop-up text and the status-line hint of each check box; neither
 // changes with the currency.
 QString feeToolTip(FeeRow r);

@@ -71,6 +71,20 @@ void MainWindowModel::selectTab(Tab tab)
     Q_EMIT changed();
 }
 
+void MainWindowModel::nextTab()
+{
+    // Tabs run Variables, Calculate, Results (1 to 3); none shown counts
+    // as Results, so that the next is Variables.
+    const int shown = m_tab == Tab::None ? 3 : static_cast<int>(m_tab);
+    selectTab(static_cast<Tab>(shown % 3 + 1));
+}
+
+void MainWindowModel::previousTab()
+{
+    const int shown = m_tab == Tab::None ? 1 : static_cast<int>(m_tab);
+    selectTab(static_cast<Tab>((shown + 1) % 3 + 1));
+}
+
 void MainWindowModel::apply(const SettingsCommandResult &result)
 {
     if (result.init) {

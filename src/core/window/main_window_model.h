@@ -68,6 +68,9 @@ public:
     void focus1() { selectTab(Tab::Variables); }
     void focus2() { selectTab(Tab::Calculate); }
     void focus3() { selectTab(Tab::Results); }
+    // The tab after or before the one shown, round the three.
+    void nextTab();
+    void previousTab();
 
     // The settings start-up, once, as the window loads.
     void startUp();

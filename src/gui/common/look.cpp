@@ -1,7 +1,10 @@
 #include "gui/common/look.h"
 
 #include <QPalette>
+
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace tarnwick {
 
@@ -19,12 +22,66 @@ void useDesignFont()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
+namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+void setText(QPalette &palette, QPalette::ColorRole role)
+{
+    for (const auto group : { QPalette::Active, QPalette::Inactive })
+        palette.setColor(group, role, designText());
+    palette.setColor(QPalette::Disabled, role, designDisabledText());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor &designed, const QColor &background)
+{
+    const QColor towards
+        = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background) ? Qt::white
+                                                                                       : Qt::black;
+    QColor colour = designed;
+    for (int step = 1; contrastRatio(colour, background) < 4.5 && step <= 20; ++step) {
+        const double t = step / 20.0;
+        colour = QColor::fromRgbF(float(designed.redF() + (towards.redF() - designed.redF()) * t),
+            float(designed.greenF() + (towards.greenF() - designed.greenF()) * t),
+            float(designed.blueF() + (towards.blueF() - designed.blueF()) * t));
+    }
+    return colour;
+}
+
 void fillBackground(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    setText(palette, QPalette::WindowText);
     widget->setPalette(palette);
+    // A widget inside a button would otherwise take the button's roles.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setForegroundRole(QPalette::WindowText);
     widget->setAutoFillBackground(true);
+}
+
+void fillFace(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    setText(palette, QPalette::Text);
+    setText(palette, QPalette::ButtonText);
+    widget->setPalette(palette);
 }
 
 } // namespace tarnwick

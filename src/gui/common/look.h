@@ -39,7 +39,33 @@ void useDesignFont();
 inline constexpr qreal largeFontSize = 9.75;
 inline constexpr qreal smallFontSize = 8.25;
 
-// Fills the widget's background with colour.
+// Text drawn on a designed colour is dark whatever the desktop palette, so
+// that it stays readable on a dark desktop theme too: black, and dark grey
+// where it is disabled (the grey of a disabled box included).
+inline QColor designText()
+{
+    return QColor(0, 0, 0);
+}
+inline QColor designDisabledText()
+{
+    return QColor(64, 64, 64);
+}
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and
+// white), by their relative luminance.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// A designed text colour as it can be read (4.5 : 1) on background: the
+// colour itself where it can, else that colour mixed towards white or
+// black, whichever the background stands further from.
+QColor readableOn(const QColor &designed, const QColor &background);
+
+// Fills the widget's background with a designed colour, with design text on
+// it. Children that draw on the window colour (labels, check boxes) inherit
+// it; boxes and buttons keep the desktop's own colours.
 void fillBackground(QWidget *widget, const QColor &colour);
+
+// A box or list whose own face has a designed colour, with design text.
+void fillFace(QWidget *widget, const QColor &colour);
 
 } // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "gui/common/form_load.h"
 #include "gui/common/look.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,36 +15,50 @@ namespace tarnwick {
 
 namespace {
 
-// A label that is a link: its caption, underlined and blue, is an anchor
-// whose address names the link.
-QLabel *linkLabel(const QString &caption, const char *link, QWidget *parent)
-{
-    auto *label = new QLabel(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(link), caption), parent);
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QFont font = controlFont(largeFontSize);
-    font.setUnderline(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    palette.setColor(QPalette::Link, QColor(0, 0, 255));
-    label->setPalette(palette);
-    return label;
-}
-
 const char supportLinkName[] = "support";
 const char emailLinkName[] = "email";
 
 } // namespace
+
+// The caption, underlined and blue, is an anchor whose address names the
+// link.
+LinkLabel::LinkLabel(const QString &caption, const QString &link, QWidget *parent)
+    : QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, caption), parent)
+    , m_link(link)
+{
+    setTextFormat(Qt::RichText);
+    // Tab reaches the link and Enter opens it.
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QFont underlined = controlFont(largeFontSize);
+    underlined.setUnderline(true);
+    setFont(underlined);
+    // The designed blue, lightened where the desktop's background is too
+    // dark for it to be read.
+    QPalette colours = palette();
+    const QColor colour = readableOn(QColor(0, 0, 255), colours.color(QPalette::Window));
+    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::Link, colour);
+    setPalette(colours);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    // Reached by the keyboard (Tab, or as the dialog opens), the link itself
+    // takes the focus, so that Enter opens it at once.
+    if (event->reason() != Qt::MouseFocusReason && !hasSelectedText())
+        focusNextPrevChild(event->reason() != Qt::BacktabFocusReason);
+    Q_EMIT focused(m_link);
+}
 
 AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     : FixedDialog(owner, 2130, 2730)
     , m_owner(owner)
     , m_desktop(desktop)
     , m_title(new QLabel(aboutCaption(), this))
-    , m_support(linkLabel(QStringLiteral("Online Support"), supportLinkName, this))
-    , m_email(linkLabel(QStringLiteral("Email"), emailLinkName, this))
+    , m_support(
+          new LinkLabel(QStringLiteral("Online Support"), QLatin1String(supportLinkName), this))
+    , m_email(new LinkLabel(QStringLiteral("Email"), QLatin1String(emailLinkName), this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))
     , m_status(new QLabel(this))
 {
@@ -76,12 +91,14 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     // The background follows the pointer; the labels are not background,
     // and a move over them goes no further.
     setMouseTracking(true);
-    for (QLabel *label : { m_title, m_support, m_email, m_status })
+    for (QLabel *label : std::initializer_list<QLabel *> { m_title, m_support, m_email, m_status })
         label->setAttribute(Qt::WA_NoMousePropagation);
 
     connect(m_support, &QLabel::linkHovered, this, &AboutDialog::onLinkHovered);
     connect(m_email, &QLabel::linkHovered, this, &AboutDialog::onLinkHovered);
     connect(m_support, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
+    connect(m_support, &LinkLabel::focused, this, &AboutDialog::showLinkHint);
+    connect(m_email, &LinkLabel::focused, this, &AboutDialog::showLinkHint);
     connect(m_email, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
     connect(m_ok, &QPushButton::clicked, this, &AboutDialog::closeDialog);
 }
@@ -97,12 +114,17 @@ void AboutDialog::onLinkHovered(const QString &link)
     // the pointer its shape until the background brings the arrow back.
     if (link.isEmpty())
         return;
-    m_status->setText(link == QLatin1String(supportLinkName) ? QStringLiteral("Click For support")
-                                                             : QStringLiteral("Send email"));
+    showLinkHint(link);
     setCursor(Qt::WhatsThisCursor);
     // The label shows a hand over its links by itself; the dialog's pointer
     // is the one to show.
     static_cast<QWidget *>(sender())->setCursor(Qt::WhatsThisCursor);
+}
+
+void AboutDialog::showLinkHint(const QString &link)
+{
+    m_status->setText(link == QLatin1String(supportLinkName) ? QStringLiteral("Click For support")
+                                                             : QStringLiteral("Send email"));
 }
 
 void AboutDialog::onLinkActivated(const QString &link)

@@ -2,14 +2,33 @@
 
 #include "gui/common/fixed_dialog.h"
 
+#include <QLabel>
 #include <QPointer>
 
-class QLabel;
 class QPushButton;
 
 namespace tarnwick {
 
 class Desktop;
+
+// A label that is one link: it says when the keyboard focus reaches it, so
+// that the dialog can show the link's hint as the pointer over it does.
+class LinkLabel final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    LinkLabel(const QString &caption, const QString &link, QWidget *parent);
+
+Q_SIGNALS:
+    void focused(const QString &link);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    QString m_link;
+};
 
 // frmAbout: the program's name and maker, and two links to the maker's
 // support. The pointer and the status line react to the pointer's moves; a
@@ -34,13 +53,15 @@ protected:
 
 private:
     void onLinkHovered(const QString &link);
+    // The status line's text for a link the pointer or the keyboard reached.
+    void showLinkHint(const QString &link);
     void onLinkActivated(const QString &link);
 
     QPointer<QWidget> m_owner;
     Desktop &m_desktop;
     QLabel *m_title;
-    QLabel *m_support;
-    QLabel *m_email;
+    LinkLabel *m_support;
+    LinkLabel *m_email;
     QPushButton *m_ok;
     QLabel *m_status;
 };

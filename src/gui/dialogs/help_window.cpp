@@ -1,6 +1,7 @@
 #include "gui/dialogs/help_window.h"
 
 #include "core/commands/help_command.h"
+#include "gui/common/accessibility.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,9 +21,16 @@ QPointer<HelpWindow> theWindow;
 
 } // namespace
 
+HelpBrowser::HelpBrowser(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    installAccessibleInterfaces();
+    setAccessibleName(QStringLiteral("Tarnwick Help"));
+}
+
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_browser(new QTextBrowser(this))
+    , m_browser(new HelpBrowser(this))
     , m_contents(new QPushButton(QStringLiteral("&Contents"), this))
     , m_back(new QPushButton(QStringLiteral("&Back"), this))
 {
@@ -37,6 +45,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(false);
     m_back->setEnabled(false);
+    // Return presses a focused button, as Space does.
+    m_contents->setAutoDefault(true);
+    m_back->setAutoDefault(true);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_contents);

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QTextBrowser>
 #include <QWidget>
 
 class QPushButton;
-class QTextBrowser;
 
 namespace tarnwick {
+
+// The help window's browser: a document for a screen reader.
+class HelpBrowser final : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit HelpBrowser(QWidget *parent);
+};
 
 // The program's own help viewer: a plain window that shows the help file,
 // opened on its contents page, and follows its links.
@@ -21,10 +30,10 @@ public:
     // read gives a line in the window that says so. Escape closes the window.
     void open(const QString &path);
 
-    QTextBrowser *browser() const { return m_browser; }
+    HelpBrowser *browser() const { return m_browser; }
 
 private:
-    QTextBrowser *m_browser;
+    HelpBrowser *m_browser;
     QPushButton *m_contents;
     QPushButton *m_back;
 };

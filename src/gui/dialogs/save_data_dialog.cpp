@@ -22,14 +22,6 @@ namespace {
 
 constexpr int pathRole = Qt::UserRole;
 
-void paintControl(QWidget *control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, panelColour());
-    palette.setColor(QPalette::Button, panelColour());
-    control->setPalette(palette);
-}
-
 // One row of the folder list: a folder's native path, the name shown, and
 // how far it is indented.
 struct FolderRow
@@ -113,9 +105,15 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     place(m_fileName, 2640, 2280, 1935, 285);
     m_saveAs->setObjectName(QStringLiteral("lblSave"));
     place(m_saveAs, 1560, 2330, 975, 240);
+    // What a screen reader calls the boxes and lists that have no caption
+    // beside them; the name box is named by "Save As".
+    m_saveAs->setBuddy(m_fileName);
+    m_drives->setAccessibleName(QStringLiteral("Drive"));
+    m_folders->setAccessibleName(QStringLiteral("Folders"));
+    m_files->setAccessibleName(QStringLiteral("Files"));
     for (QWidget *control : { static_cast<QWidget *>(m_drives), static_cast<QWidget *>(m_folders),
              static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_fileName) })
-        paintControl(control);
+        fillFace(control, panelColour());
 
     setTabOrder(m_save, m_close);
     setTabOrder(m_close, m_drives);

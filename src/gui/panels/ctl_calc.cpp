@@ -37,6 +37,8 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setStatusTip(hint);
+    // Return presses a focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -49,7 +51,7 @@ CtlCalc::CtlCalc(QWidget *parent)
     setFont(controlFont(largeFontSize));
     fillBackground(this, panelColour());
 
-    makeLabel(this, "lblunits", QStringLiteral("Number Of Units Purchased"),
+    auto *lblunits = makeLabel(this, "lblunits", QStringLiteral("Number Of Units Purchased"),
         twipsRect(0, 240, 3015, 255), QStringLiteral("For example: number of shares bought"),
         QStringLiteral("Number of shares purchased"));
     m_lblinitial = makeLabel(this, "lblinitial", QString(), twipsRect(0, 720, 3135, 255),
@@ -61,6 +63,11 @@ CtlCalc::CtlCalc(QWidget *parent)
     m_boxes = { makeBox(this, "txtunits", twipsRect(3120, 120, 1095, 375)),
         makeBox(this, "txtInitial", twipsRect(3120, 600, 1095, 375)),
         makeBox(this, "txtSelling", twipsRect(3120, 1080, 1095, 375)) };
+
+    // Each box is named by the caption beside it.
+    lblunits->setBuddy(m_boxes[0]);
+    m_lblinitial->setBuddy(m_boxes[1]);
+    m_lblSelling->setBuddy(m_boxes[2]);
 
     auto *butSave = makeButton(this, "butSave", QStringLiteral("&Save settings as default"),
         twipsRect(120, 1560, 4095, 375), QStringLiteral("Save all settings to the config file"));
@@ -88,6 +95,8 @@ CtlCalc::CtlCalc(QWidget *parent)
         const auto which = static_cast<TradeBox>(i);
         connect(m_boxes[i], &QLineEdit::textChanged, this,
             [this, which](const QString &text) { Q_EMIT textChanged(which, text); });
+        // Enter in a trade box calculates, as the trade is typed.
+        connect(m_boxes[i], &QLineEdit::returnPressed, this, &CtlCalc::calculateClicked);
     }
 
     connect(butSave, &QPushButton::clicked, this, &CtlCalc::saveSettingsClicked);

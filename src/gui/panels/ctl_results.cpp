@@ -22,9 +22,9 @@ CtlResults::CtlResults(QWidget *parent)
     // Only a calculation writes the box; the user may select and copy.
     m_txtresult->setReadOnly(true);
     m_txtresult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QPalette palette = m_txtresult->palette();
-    palette.setColor(QPalette::Base, QColor(255, 128, 0));
-    m_txtresult->setPalette(palette);
+    fillFace(m_txtresult, QColor(255, 128, 0));
+    // What a screen reader says for the box; its text is the report.
+    m_txtresult->setAccessibleName(QStringLiteral("Results"));
 }
 
 void CtlResults::showText(const QString &text)
@@ -38,6 +38,7 @@ void CtlResults::showText(const QString &text)
     // Each CR LF of the core's text is one line break in the box.
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // The box tells a screen reader of its new text by itself.
     m_txtresult->setPlainText(shown);
 }
 

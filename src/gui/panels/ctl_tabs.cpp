@@ -1,10 +1,12 @@
 #include "gui/panels/ctl_tabs.h"
 
+#include "gui/common/accessibility.h"
 #include "gui/common/focus.h"
 #include "gui/common/look.h"
 
 #include <QButtonGroup>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -69,8 +71,12 @@ TabButton::TabButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCheckable(true);
-    // The strip is chosen with the mouse; the panels take the keyboard.
+    installAccessibleInterfaces();
+    // Only the chosen tab is a stop of the Tab key, as in a tab bar; the
+    // arrow keys move between the tabs.
     setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::toggled, this,
+        [this](bool checked) { setFocusPolicy(checked ? Qt::TabFocus : Qt::NoFocus); });
 }
 
 void TabButton::paintEvent(QPaintEvent *)
@@ -78,6 +84,23 @@ void TabButton::paintEvent(QPaintEvent *)
     static const QPixmap tabPicture = QPixmap::fromImage(picture());
     QPainter painter(this);
     painter.drawPixmap(0, 0, tabPicture);
+    if (hasFocus()) {
+        // The focus mark: a dotted line under the caption, on the tab's face,
+        // clear of the row that opens the chosen tab into the frame.
+        QPen pen(designText(), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawLine(3, height() - 2, width() - 5, height() - 2);
+    }
+}
+
+void TabButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier
+        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        Q_EMIT stepped(event->key() == Qt::Key_Left ? -1 : 1);
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 CtlTabs::CtlTabs(QWidget *parent)
@@ -85,6 +108,7 @@ CtlTabs::CtlTabs(QWidget *parent)
     , m_group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("CtlTabs"));
+    installAccessibleInterfaces();
 
     const std::array<QRect, 3> imageRects = {
         twipsRect(105, 135, 1170, 360),
@@ -115,6 +139,14 @@ CtlTabs::CtlTabs(QWidget *parent)
         image->setStatusTip(hints[i]);
         m_group->addButton(image);
         connect(image, &QAbstractButton::clicked, this, [this, i] { Q_EMIT tabClicked(tabs[i]); });
+        // Left and Right choose the tab beside, and the focus stays on the
+        // strip, so that the user can go on choosing.
+        connect(image, &TabButton::stepped, this, [this, i](int step) {
+            const std::size_t next = (i + static_cast<std::size_t>(3 + step)) % 3;
+            m_keepFocusOnStrip = true;
+            Q_EMIT tabClicked(tabs[next]);
+            m_keepFocusOnStrip = false;
+        });
         m_images[i] = image;
 
         auto *label = new QLabel(captions[i], image);
@@ -159,9 +191,13 @@ void CtlTabs::select(Tab tab)
     }
     if (m_panels[i]) {
         m_panels[i]->show();
-        // The keys the user types next belong to the panel on show; a box of
+        // The keys the user types next belong to the panel on show, or to
+        // the strip when the user is choosing with the arrow keys; a box of
         // a hidden panel must never take them.
-        focusFirstControl(m_panels[i]);
+        if (m_keepFocusOnStrip)
+            m_images[i]->setFocus(Qt::TabFocusReason);
+        else
+            focusFirstControl(m_panels[i]);
     }
 }
 

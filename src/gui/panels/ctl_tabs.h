@@ -25,8 +25,13 @@ public:
     // The picture all three tabs show, open at its bottom edge.
     static QImage picture();
 
+Q_SIGNALS:
+    // Left (-1) or Right (+1) while the tab has the focus.
+    void stepped(int step);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The tab strip: three tabs over an orange frame. Selecting a tab raises the
@@ -59,6 +64,7 @@ private:
     QWidget *m_shape = nullptr;
     std::array<QWidget *, 3> m_panels {};
     QButtonGroup *m_group = nullptr;
+    bool m_keepFocusOnStrip = false;
 };
 
 } // namespace tarnwick

@@ -89,7 +89,10 @@ CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
         box->setObjectName(QLatin1String(boxName(r)));
         box->setGeometry(twipsRect(3000, top, 1215, 375));
         box->setAlignment(Qt::AlignCenter);
-        connect(box, &QLineEdit::textEdited, this,
+        // Every change of the text reaches the model, typed, pasted or set
+        // through the accessibility interface, after the box's own rules
+        // (the typing limit, no line break).
+        connect(box, &QLineEdit::textChanged, this,
             [this, r](const QString &text) { m_model.setText(r, text); });
         m_boxes[index(r)] = box;
     }
@@ -121,6 +124,10 @@ void CtlVar::refresh()
         check->setChecked(state.ticked);
         check->setEnabled(state.checkEnabled);
         check->setText(m_model.caption(r));
+        // A screen reader names the check box and its box by the caption, or
+        // by the row's name before the currency is known.
+        const QString name = m_model.caption(r).isEmpty() ? feeRowName(r) : m_model.caption(r);
+        check->setAccessibleName(name);
 
         TextBox *box = m_boxes[index(r)];
         // Setting the same text again would move the cursor of a box the
@@ -128,10 +135,13 @@ void CtlVar::refresh()
         if (box->text() != state.text)
             box->setBoxText(state.text);
         box->setEnabled(state.boxEnabled);
+        box->setAccessibleName(name);
         const QColor colour = colourOf(state.colour);
         QPalette palette = box->palette();
         if (palette.color(QPalette::Base) != colour) {
             palette.setColor(QPalette::Base, colour);
+            // A disabled box's text stays readable on its grey.
+            palette.setColor(QPalette::Disabled, QPalette::Text, designDisabledText());
             box->setPalette(palette);
         }
     }
