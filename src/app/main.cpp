@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
     tarnwick::Platform platform = services.platform();
     tarnwick::MainWindow window(platform);
     services.boxes.setParentWindow(&window);
+    services.files.setParentWindow(&window);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace tarnwick {
 
@@ -59,12 +62,32 @@ public:
     virtual QString configurationFolder() = 0;
 };
 
+// What a file dialog asks: its title, the folder it opens in and its filters
+// ("Schedules (*.txt)"), the first of them chosen.
+struct FileQuestion
+{
+    QString title;
+    QString folder;
+    QStringList filters;
+};
+
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The desktop's dialog for a file to open, or to save to (it asks
+    // before replacing one); nullopt when the user cancels.
+    virtual std::optional<QString> fileToOpen(const FileQuestion &question) = 0;
+    virtual std::optional<QString> fileToSave(const FileQuestion &question) = 0;
+};
+
 struct Platform
 {
     MessageBoxes &boxes;
     Desktop &desktop;
     Clock &clock;
     Folders &folders;
+    FileDialogs &files;
 };
 
 } // namespace tarnwick

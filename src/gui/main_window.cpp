@@ -118,6 +118,10 @@ void MainWindow::buildMenus()
         [this] { m_model.restoreSettings(); });
     addEntry(
         file, "SaveVariables", QStringLiteral("&SaveSettings"), [this] { m_model.saveSettings(); });
+    addEntry(file, "OpenSchedule", QStringLiteral("&Open schedule..."),
+        [this] { m_model.openSchedule(); });
+    addEntry(file, "SaveScheduleAs", QStringLiteral("Save schedule &as..."),
+        [this] { m_model.saveScheduleAs(); });
     m_saveResults = addEntry(
         file, "SaveResults", QStringLiteral("S&aveResults..."), [this] { butOutput_Click(); });
     addEntry(file, "Currency", QStringLiteral("&Currency..."),

@@ -1,7 +1,9 @@
 #include "gui/qt_platform.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace tarnwick {
@@ -42,6 +44,38 @@ Answer QtMessageBoxes::show(const QString &text, const QString &title, BoxButton
         break;
     }
     return Answer::Cancel;
+}
+
+namespace {
+
+std::optional<QString> askForFile(QWidget *parent, const FileQuestion &question, bool save)
+{
+    QFileDialog dialog(parent, question.title, question.folder);
+    dialog.setNameFilters(question.filters);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) {
+        // "Schedules (*.txt)" gives a name without one its ".txt".
+        static const QRegularExpression extension(QStringLiteral("\\*\\.(\\w+)"));
+        const auto m = extension.match(question.filters.value(0));
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+std::optional<QString> QtFileDialogs::fileToOpen(const FileQuestion &question)
+{
+    return askForFile(m_parent, question, false);
+}
+
+std::optional<QString> QtFileDialogs::fileToSave(const FileQuestion &question)
+{
+    return askForFile(m_parent, question, true);
 }
 
 void QtDesktop::openUrl(const QString &address)

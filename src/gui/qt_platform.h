@@ -38,14 +38,28 @@ private:
 };
 
 // The real services, owned in one place for the running program.
+// The desktop's own file dialogs; a file to save gets the first filter's
+// extension when it has none.
+class QtFileDialogs final : public FileDialogs
+{
+public:
+    std::optional<QString> fileToOpen(const FileQuestion &question) override;
+    std::optional<QString> fileToSave(const FileQuestion &question) override;
+    void setParentWindow(QWidget *parent) { m_parent = parent; }
+
+private:
+    QWidget *m_parent = nullptr;
+};
+
 struct QtPlatform
 {
     QtMessageBoxes boxes;
     QtDesktop desktop;
     SystemClock clock;
     SystemFolders folders;
+    QtFileDialogs files;
 
-    Platform platform() { return Platform { boxes, desktop, clock, folders }; }
+    Platform platform() { return Platform { boxes, desktop, clock, folders, files }; }
 };
 
 } // namespace tarnwick

@@ -172,10 +172,14 @@ private Q_SLOTS:
         QVERIFY2(read.contains(QStringLiteral("Amount risked")), qPrintable(read));
         QVERIFY2(read.contains(QStringLiteral("Net profit on sale")), qPrintable(read));
 
-        // The save dialog, from the File menu.
+        // The save dialog, from the File menu: its letter "a" is also that of
+        // "Save schedule as...", so a second "a" moves on to it, and Enter
+        // chooses.
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_A);
+        press(Qt::Key_A);
+        press(Qt::Key_Return);
         SaveDataDialog *save = app.window->dialogs().saveDataDialog();
         QVERIFY(save);
         QTRY_COMPARE(QApplication::activeWindow(), save);
@@ -284,8 +288,10 @@ private Q_SLOTS:
         QCOMPARE(app.fake.boxes.last().text, QStringLiteral("Settings Saved"));
     }
 
-    // No access key stands twice in one window, but for the File menu's
-    // Reset and Save, which the design gives the same letter.
+    // No access key stands twice in one window, but in the File menu: the
+    // design gives Reset and Save the same letter, and "Save schedule
+    // &as..." has the letter of "S&aveResults...". A letter that stands twice
+    // moves between its entries, and Enter chooses.
     void accessKeysAreUnique()
     {
         AppFixture app;
@@ -313,8 +319,9 @@ private Q_SLOTS:
                 keys.append(t.mid(t.indexOf(u'&') + 1, 1).toLower());
             return keys;
         };
-        QCOMPARE(
-            keysOf(file), (QStringList { u"s"_qs, u"r"_qs, u"s"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
+        QCOMPARE(keysOf(file),
+            (QStringList {
+                u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"a"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
         QCOMPARE(keysOf(help), (QStringList { u"c"_qs, u"a"_qs }));
     }
 

@@ -333,8 +333,8 @@ private Q_SLOTS:
         for (QAction *entry : window.menuBar()->actions().at(0)->menu()->actions())
             file.append(entry->objectName());
         QCOMPARE(file,
-            QStringLiteral("ResetVariables RestoreVariables SaveVariables SaveResults "
-                           "Currency Exit")
+            QStringLiteral("ResetVariables RestoreVariables SaveVariables OpenSchedule "
+                           "SaveScheduleAs SaveResults Currency Exit")
                 .split(QLatin1Char(' ')));
         for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
             help.append(entry->objectName());

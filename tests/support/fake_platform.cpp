@@ -19,4 +19,13 @@ Answer FakePlatform::show(const QString &text, const QString &title, BoxButtons 
     std::abort();
 }
 
+std::optional<QString> FakePlatform::answerFile(const FileQuestion &question)
+{
+    fileQuestions.append(question);
+    if (!fileAnswers.isEmpty())
+        return fileAnswers.takeFirst();
+    std::fprintf(stderr, "FAIL: unexpected file dialog \"%s\"\n", qPrintable(question.title));
+    std::abort();
+}
+
 } // namespace tarnwick::test

@@ -15,7 +15,11 @@ namespace tarnwick::test {
 // and help request, answers boxes from a queue, and reads a fixed clock and
 // fixed folders. An OK box needs no queued answer; a Yes/No/Cancel box with
 // none queued stops the test at once, since a real one would hang it.
-class FakePlatform final : public MessageBoxes, public Desktop, public Clock, public Folders
+class FakePlatform final : public MessageBoxes,
+                           public Desktop,
+                           public Clock,
+                           public Folders,
+                           public FileDialogs
 {
 public:
     struct Box
@@ -44,7 +48,24 @@ public:
     QString currentFolder() override { return curFolder; }
     QString configurationFolder() override { return configFolder; }
 
-    Platform platform() { return Platform { *this, *this, *this, *this }; }
+    // The files the dialogs answer, in order; nullopt is a cancel. A dialog
+    // with none queued stops the test, as a real one would hang it.
+    QList<std::optional<QString>> fileAnswers;
+    // What each dialog asked.
+    QList<FileQuestion> fileQuestions;
+    std::optional<QString> fileToOpen(const FileQuestion &question) override
+    {
+        return answerFile(question);
+    }
+    std::optional<QString> fileToSave(const FileQuestion &question) override
+    {
+        return answerFile(question);
+    }
+
+    Platform platform() { return Platform { *this, *this, *this, *this, *this }; }
+
+private:
+    std::optional<QString> answerFile(const FileQuestion &question);
 };
 
 } // namespace tarnwick::test

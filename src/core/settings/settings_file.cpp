@@ -6,6 +6,8 @@
 #include "core/line_break.h"
 #include "core/platform.h"
 
+#include <QFileInfo>
+
 #include <array>
 
 namespace tarnwick {
@@ -275,6 +277,55 @@ SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelMod
     SettingsCommandResult result = saveDefaultCommand(root, panel, trade, boxes, statusBot);
     result.statusTop = statusSavedLastAction();
     return result;
+}
+
+SettingsCommandResult openScheduleCommand(
+    const QString &path, FeePanelModel &panel, MessageBoxes &boxes)
+{
+    SettingsCommandResult result;
+    InitResult init;
+    const LoadResult loaded = loadfile(path, panel);
+    init.linesApplied = loaded.linesApplied;
+    if (loaded.error.failed()) {
+        init.error = loaded.error;
+        showerror(boxes, loaded.error, path, QString(), QString(), QString());
+        result.statusBot = statusNotLoaded(path);
+    } else {
+        init.trade = loaded.trade;
+        init.tab = Tab::Calculate;
+        panel.setcurrency();
+        init.captionsApplied = true;
+        result.statusTop = statusScheduleOpened();
+        result.statusBot = QFileInfo(path).fileName();
+    }
+    result.init = std::move(init);
+    return result;
+}
+
+SettingsCommandResult saveScheduleCommand(
+    const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+{
+    SettingsCommandResult result;
+    if (outputfile(path, settingsText(panel, trade), boxes)) {
+        result.statusTop = statusScheduleSaved();
+        result.statusBot = QFileInfo(path).fileName();
+    }
+    return result;
+}
+
+QString statusScheduleOpened()
+{
+    return QStringLiteral("Last Action: Schedule opened");
+}
+
+QString statusScheduleSaved()
+{
+    return QStringLiteral("Last Action: Schedule saved");
+}
+
+QStringList scheduleFilters()
+{
+    return { QStringLiteral("Schedules (*.txt)"), QStringLiteral("All files (*)") };
 }
 
 SettingsCommandResult saveDefaultCommand(const QString &root, const FeePanelModel &panel,

@@ -5,6 +5,7 @@
 #include "core/settings/fee_panel_model.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -138,6 +139,27 @@ SettingsCommandResult restoreSettingsCommand(
 // file" whatever the outcome.
 SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
+// File menu "&Open schedule...": a schedule file (any settings file) loaded
+// into the panels as "&RestoreSettings" loads twConfig.txt: line by line
+// through the panels' rules, then the trade texts, the Calculate tab and the
+// captions. A failure is reported as a failed twConfig.txt is, with the
+// schedule's path, and what was applied before it stays. The lines then
+// read "Last Action: Schedule opened" and the file's name; after a failure
+// the bottom line names the file that was not read in full. twConfig.txt is
+// not touched.
+SettingsCommandResult openScheduleCommand(
+    const QString &path, FeePanelModel &panel, MessageBoxes &boxes);
+// File menu "Save schedule &as...": the panels and the trade texts written
+// to path as "&SaveSettings" writes twConfig.txt, through the replacing
+// writer. On success the lines read "Last Action: Schedule saved" and the
+// file's name; a failure has been reported by the writer and changes no line.
+SettingsCommandResult saveScheduleCommand(
+    const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+QString statusScheduleOpened(); // "Last Action: Schedule opened"
+QString statusScheduleSaved(); // "Last Action: Schedule saved"
+// The filters of the schedule file dialogs.
+QStringList scheduleFilters(); // "Schedules (*.txt)", "All files (*)"
+
 // The trade panel's "&Save settings as default": savefile alone.
 SettingsCommandResult saveDefaultCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);

@@ -6,6 +6,8 @@
 #include "core/files/paths.h"
 #include "core/platform.h"
 
+#include <QFileInfo>
+
 namespace tarnwick {
 
 namespace {
@@ -24,6 +26,7 @@ MainWindowModel::MainWindowModel(Platform &platform, QObject *parent)
     , m_results(platform.clock)
     , m_statusTop(readyText())
     , m_statusBot(readyText())
+    , m_scheduleFolder(m_root)
 { }
 
 void MainWindowModel::initcalc(const QString &val1, const QString &val2, const QString &val3)
@@ -151,6 +154,35 @@ void MainWindowModel::saveDefault()
 {
     apply(saveDefaultCommand(m_root, m_fees, m_trade, m_platform.boxes,
         [this](const QString &text) { setStatusBot(text); }));
+}
+
+namespace {
+
+QString folderOfFile(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+void MainWindowModel::openSchedule()
+{
+    const auto path = m_platform.files.fileToOpen(
+        { QStringLiteral("Open schedule"), m_scheduleFolder, scheduleFilters() });
+    if (!path)
+        return;
+    m_scheduleFolder = folderOfFile(*path);
+    apply(openScheduleCommand(*path, m_fees, m_platform.boxes));
+}
+
+void MainWindowModel::saveScheduleAs()
+{
+    const auto path = m_platform.files.fileToSave(
+        { QStringLiteral("Save schedule as"), m_scheduleFolder, scheduleFilters() });
+    if (!path)
+        return;
+    m_scheduleFolder = folderOfFile(*path);
+    apply(saveScheduleCommand(*path, m_fees, m_trade, m_platform.boxes));
 }
 
 void MainWindowModel::changeCurrency(Currency currency)

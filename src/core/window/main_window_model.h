@@ -88,6 +88,11 @@ public:
     void restoreSettings();
     void saveSettings();
     void saveDefault();
+    // "&Open schedule..." and "Save schedule &as...": the desktop's file
+    // dialog, in the folder last used (the settings folder at first), then
+    // the schedule command; a cancelled dialog changes nothing.
+    void openSchedule();
+    void saveScheduleAs();
     // The currency dialog's choice: the panel's currency and every caption
     // that follows it.
     void changeCurrency(Currency currency);
@@ -114,6 +119,7 @@ private:
     bool m_outputEnabled = false;
     bool m_saveResultsEnabled = false;
     Tab m_tab = Tab::None;
+    QString m_scheduleFolder;
 };
 
 } // namespace tarnwick

@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 #include "test_files.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,6 +181,83 @@ private Q_SLOTS:
         QCOMPARE(s.model->fees().pubcurrency, Currency::Dollar);
         QCOMPARE(s.model->fees().captions().selling, QStringLiteral("Selling price per unit ($)"));
         QCOMPARE(s.model->fees().caption(FeeRow::PTM), QStringLiteral("PTM Levy (cents)"));
+    }
+
+    // A schedule saved and opened again comes back byte for byte, in the
+    // 16-line format of twConfig.txt; twConfig.txt itself is not touched.
+    void scheduleSaveAndOpen()
+    {
+        Started s(m_dir.path());
+        const QByteArray config = test::readFile(m_dir.filePath(QStringLiteral("twConfig.txt")));
+        s.model->fees().click(FeeRow::Flat);
+        s.model->fees().setText(FeeRow::Flat, QStringLiteral("12.50"));
+        s.model->changeCurrency(Currency::Dollar);
+        s.model->initcalc(QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        const QString broker = m_dir.filePath(QStringLiteral("brokers/Cheap Broker.txt"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("brokers")));
+
+        s.fake.fileAnswers = { broker };
+        s.model->saveScheduleAs();
+        QCOMPARE(s.fake.fileQuestions.last().title, QStringLiteral("Save schedule as"));
+        QCOMPARE(s.fake.fileQuestions.last().folder, m_dir.path() + QLatin1Char('/'));
+        QCOMPARE(s.fake.fileQuestions.last().filters,
+            (QStringList { u"Schedules (*.txt)"_qs, u"All files (*)"_qs }));
+        const QByteArray saved = test::readFile(broker);
+        QCOMPARE(saved,
+            QByteArrayLiteral("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12.50\r\n0\r\n0\r\n"
+                              "0\r\n1\r\n1\r\n1\r\n$\r\n1000\r\n5\r\n6\r\n\r\n\r\n\r\n\r\n\r\n"));
+        QCOMPARE(s.model->statusTop(), QStringLiteral("Last Action: Schedule saved"));
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Cheap Broker.txt"));
+        QCOMPARE(test::readFile(m_dir.filePath(QStringLiteral("twConfig.txt"))), config);
+
+        Started fresh(m_dir.path());
+        fresh.model->focus3();
+        fresh.fake.fileAnswers = { broker };
+        fresh.model->openSchedule();
+        // The folder last used: the schedule's, not the settings folder.
+        QCOMPARE(fresh.fake.fileQuestions.last().title, QStringLiteral("Open schedule"));
+        QCOMPARE(fresh.model->tab(), Tab::Calculate);
+        QCOMPARE(fresh.model->fees().pubcurrency, Currency::Dollar);
+        QCOMPARE(fresh.model->fees().captions().flat, QStringLiteral("Flat Commission ($)"));
+        QVERIFY(fresh.model->fees().row(FeeRow::Flat).ticked);
+        QCOMPARE(fresh.model->getunits(), QStringLiteral("1000"));
+        QCOMPARE(fresh.model->statusTop(), QStringLiteral("Last Action: Schedule opened"));
+        QCOMPARE(fresh.model->statusBot(), QStringLiteral("Cheap Broker.txt"));
+        fresh.fake.fileAnswers = { m_dir.filePath(QStringLiteral("again.txt")) };
+        fresh.model->saveScheduleAs();
+        QCOMPARE(fresh.fake.fileQuestions.last().folder, m_dir.filePath(QStringLiteral("brokers")));
+        QCOMPARE(test::readFile(m_dir.filePath(QStringLiteral("again.txt"))), saved);
+        QCOMPARE(test::readFile(m_dir.filePath(QStringLiteral("twConfig.txt"))), config);
+    }
+
+    // A schedule cut short: the reporter's message, what was read stays,
+    // and the bottom line names the file; a cancelled dialog does nothing.
+    void scheduleThatFailsToOpen()
+    {
+        Started s(m_dir.path());
+        const QString shortFile = m_dir.filePath(QStringLiteral("short.txt"));
+        QVERIFY(test::writeFile(shortFile, QByteArrayLiteral("2.5\r\n5\r\n")));
+        s.fake.fileAnswers = { std::nullopt };
+        s.model->openSchedule();
+        QVERIFY(s.fake.boxes.isEmpty());
+        QCOMPARE(s.model->statusBot(), ready);
+
+        s.fake.fileAnswers = { shortFile };
+        s.model->openSchedule();
+        QCOMPARE(s.fake.boxes.size(), 1);
+        QCOMPARE(s.fake.boxes[0].text, QStringLiteral("Error: 62\r\nInput past end of file"));
+        QCOMPARE(s.model->fees().row(FeeRow::Commission).text, QStringLiteral("2.5"));
+        QCOMPARE(s.model->fees().row(FeeRow::Min).text, QStringLiteral("5"));
+        QCOMPARE(s.model->fees().row(FeeRow::Max).text, QStringLiteral("39.99"));
+        QCOMPARE(s.model->tab(), Tab::Variables);
+        QCOMPARE(s.model->statusTop(), ready);
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Settings not fully loaded: ") + shortFile);
+
+        s.fake.fileAnswers = { m_dir.filePath(QStringLiteral("no folder/x.txt")) };
+        s.model->saveScheduleAs();
+        QCOMPARE(s.fake.boxes.size(), 2);
+        QCOMPARE(s.fake.boxes[1].title, QStringLiteral("File Save Error!"));
+        QCOMPARE(s.model->statusTop(), ready);
     }
 
     void focusOperationsSelectTabs()

@@ -322,7 +322,7 @@ private Q_SLOTS:
         m_fake->appFolder = application.path();
         QtDesktop desktop;
         desktop.setHelpViewer(showHelpWindow);
-        Platform platform { *m_fake, desktop, *m_fake, *m_fake };
+        Platform platform { *m_fake, desktop, *m_fake, *m_fake, *m_fake };
         Dialogs dialogs(m_owner, platform);
 
         dialogs.help();
