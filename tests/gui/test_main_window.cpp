@@ -1,5 +1,5 @@
-#include "gui/panels/ctl_tabs.h"
 #include "app_fixture.h"
+#include "gui/panels/ctl_tabs.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "gui/dialogs/about_dialog.h"
 
-#include "gui/common/look.h"
-#include "gui/common/form_load.h"
 #include "core/commands/support.h"
+#include "gui/common/form_load.h"
+#include "gui/common/look.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
-#include "gui/common/text_box.h"
 #include "app_fixture.h"
+#include "gui/common/text_box.h"
 #include "gui/panels/ctl_var.h"
 
 #include <QCheckBox>
