@@ -626,4 +626,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestTextFile)
-#include "test_text_file.moc"
+#include "test_text_writer.moc"
