@@ -1,6 +1,8 @@
 # The two entry points: `make run` builds and starts the program, `make test`
-# builds and passes every test. Both install the Debian packages they need
-# when any is missing. `make deb` builds the Debian package.
+# checks the formatting, then builds (warnings are errors) and passes every
+# test. Both install the Debian packages they need when any is missing.
+# `make deb` builds the Debian package; `make format` fixes the formatting,
+# `make tidy` runs clang-tidy over src/.
 
 SHELL := /bin/bash
 BUILD := build
@@ -12,13 +14,18 @@ PACKAGES := cmake make g++ qt6-base-dev fonts-liberation fonts-dejavu-core librs
 # entry and the metainfo (desktop-file-utils, appstream) and the man pages
 # (man-db).
 DEB_PACKAGES := $(PACKAGES) dpkg-dev file
-TEST_PACKAGES := $(DEB_PACKAGES) clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db \
-  qt6-base-private-dev
+TEST_PACKAGES := $(DEB_PACKAGES) clang-14 libclang-rt-14-dev clang-format-14 desktop-file-utils \
+  appstream man-db qt6-base-private-dev
+FORMAT_PACKAGES := git clang-format-14
+TIDY_PACKAGES := $(PACKAGES) git clang-tidy-14
+CLANG_FORMAT := clang-format-14
+CLANG_TIDY := clang-tidy-14
 BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libx11-dev xvfb xdotool hyperfine time
 BENCH_BUILD := build-bench
 DEB_BUILD := build-deb
 
-.PHONY: run test build deps test-deps bench-deps bench fuzz deb deb-deps clean
+.PHONY: run test build deps test-deps bench-deps bench fuzz deb deb-deps clean format \
+  format-check tidy format-deps tidy-deps
 
 # Only the two programs: the tests are built by `make test`.
 run: deps
@@ -26,11 +33,12 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target tarnwick tarnwick-calc
 	cd $(BUILD)/bin && ./tarnwick
 
-test: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The format check comes first: it takes a second, the builds minutes.
+test: test-deps format-check
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -41,6 +49,24 @@ test: test-deps
 fuzz: test-deps
 	JOBS=$(JOBS) fuzz/run-fuzzers.sh 60
 
+# Every tracked C++ file against .clang-format: a difference fails.
+format-check: format-deps
+	@set -o pipefail; git ls-files -z -- '*.cpp' '*.h' \
+	  | xargs -0 -r $(CLANG_FORMAT) --dry-run --Werror
+	@echo "format-check: every tracked C++ file is formatted"
+
+format: format-deps
+	@set -o pipefail; git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r $(CLANG_FORMAT) -i
+
+# The checks of .clang-tidy over the program's sources (their headers
+# included) with the compile commands of $(BUILD); a finding fails.
+tidy: tidy-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@set -o pipefail; git ls-files -z -- 'src/*.cpp' \
+	  | xargs -0 -r -n 1 -P $(JOBS) $(CLANG_TIDY) -p $(BUILD) --quiet \
+	  2> >(grep -v ' warnings\? generated\.$$' >&2)
+	@echo "tidy: no findings"
+
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,6 +76,12 @@ deps:
 
 test-deps:
 	@tools/ensure-packages.sh $(TEST_PACKAGES)
+
+format-deps:
+	@tools/ensure-packages.sh $(FORMAT_PACKAGES)
+
+tidy-deps:
+	@tools/ensure-packages.sh $(TIDY_PACKAGES)
 
 bench-deps:
 	@tools/ensure-packages.sh $(BENCH_PACKAGES)

@@ -5,6 +5,7 @@
 #include "fuzz_support.h"
 
 #include "core/calc/numbers.h"
+#include "core/files/text_writer.h"
 #include "core/settings/settings_file.h"
 
 #include <QDir>

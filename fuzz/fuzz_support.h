@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/text_file.h"
+#include "core/files/code_page.h"
 #include "core/platform.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in build-fuzz/ and
-# runs each in turn for the given number of seconds, starting from its seed
-# corpus in fuzz/corpus/<name>/. New inputs go to a temporary folder, so the
-# repository does not grow; a crash leaves its input in
-# build-fuzz/artifacts/ and fails the run.
+# Builds the fuzz targets (clang, libFuzzer, ASan, UBSan, warnings as errors)
+# in build-fuzz/ and runs each in turn for the given number of seconds,
+# starting from its seed corpus in fuzz/corpus/<name>/. New inputs go to a
+# temporary folder, so the repository does not grow; a crash leaves its
+# input in build-fuzz/artifacts/ and fails the run.
 #
 #   fuzz/run-fuzzers.sh [SECONDS] [TARGET...]     (default 60 s, every target)
 set -euo pipefail
@@ -17,7 +17,7 @@ all=(valnum settings request csv)
 [ $# -gt 0 ] && targets=("$@") || targets=("${all[@]}")
 
 CC=${FUZZ_CC:-clang-14} CXX=${FUZZ_CXX:-clang++-14} \
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
 if ! cmake --build "$build" -j "${JOBS:-2}" --target "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log" >&2
   exit 2

@@ -6,9 +6,9 @@
 #include "core/calc/results_model.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
+#include "core/identity/program_identity.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
-#include "core/identity/program_identity.h"
 
 #include <QFile>
 #include <QFileInfo>

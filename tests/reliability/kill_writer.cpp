@@ -5,7 +5,7 @@
 // "w" after every write, so that the test can pace its kills by the
 // writer's own speed. A failed write is reported on standard error and ends
 // it with status 3.
-#include "core/files/text_file.h"
+#include "core/files/text_writer.h"
 #include "core/platform.h"
 #include "kill_contents.h"
 

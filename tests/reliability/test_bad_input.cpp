@@ -5,7 +5,6 @@
 // reported file error), never in a crash, a NaN or a lost file.
 #include "calc_fixtures.h"
 #include "core/calc/results_model.h"
-#include "core/files/text_file.h"
 #include "core/settings/settings_file.h"
 #include "fake_platform.h"
 #include "request_check.h"

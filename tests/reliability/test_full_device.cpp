@@ -3,7 +3,9 @@
 // reported as "Disk full", and nothing is left behind, not even blocks of a
 // temporary file. The settings file goes through the same, with the
 // settings commands' own messages.
-#include "core/files/text_file.h"
+#include "core/files/code_page.h"
+#include "core/files/text_writer.h"
+#include "core/files/write_fault.h"
 #include "core/settings/settings_file.h"
 #include "fake_platform.h"
 #include "test_files.h"
@@ -40,15 +42,6 @@ QString bigText(int chars, int mark)
     text.truncate(chars);
     return text;
 }
-
-class FaultGuard
-{
-public:
-    explicit FaultGuard(testing::WriteFault fault) { testing::injectWriteFault(fault); }
-    ~FaultGuard() { testing::injectWriteFault(std::nullopt); }
-    FaultGuard(const FaultGuard &) = delete;
-    FaultGuard &operator=(const FaultGuard &) = delete;
-};
 
 QStringList boxes(const test::FakePlatform &fake)
 {
@@ -207,7 +200,7 @@ private Q_SLOTS:
             const QString megabyte = bigText(1 << 20, cycle);
             // Below the size of every text written here, line breaks dropped.
             const qint64 at = random.bounded(900000);
-            FaultGuard full({ at, ENOSPC });
+            testing::ScopedWriteFault full({ at, ENOSPC });
             attempt(results, megabyte, false, true);
             attempt(results, megabyte, true, true);
             test::FakePlatform saving;

@@ -2,7 +2,8 @@
 // and again: after every kill the file holds one of the two contents
 // whole, and nothing is left beside it but, at most, the one temporary
 // file the killed write was filling.
-#include "core/files/text_file.h"
+#include "core/files/code_page.h"
+#include "core/files/text_writer.h"
 #include "kill_contents.h"
 #include "test_files.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "fake_platform.h"
+#include "gui/common/look.h"
+#include "gui/main_window.h"
 #include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_results.h"
 #include "gui/panels/ctl_tabs.h"
-#include "gui/common/look.h"
-#include "gui/main_window.h"
-#include "fake_platform.h"
 #include "gui/panels/ctl_var.h"
 #include "test_files.h"
 

@@ -23,6 +23,10 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 // temporary file shows here.
 QStringList entries(const QString &folder);
 
+// The number of file descriptors this process has open: a writer or reader
+// that leaves one open shows as a difference.
+int openFdCount();
+
 // Fills the device that holds filler with that one file, then gives back
 // about `leave` bytes; false unless the device really filled up.
 bool fillDevice(const QString &filler, qint64 leave);

@@ -1,7 +1,7 @@
 #include "core/commands/save_results.h"
 
 #include "core/files/paths.h"
-#include "core/files/text_file.h"
+#include "core/files/text_writer.h"
 #include "core/platform.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
 #include "core/settings/settings_file.h"
 
 #include "core/calc/numbers.h"
+#include "core/files/line_reader.h"
 #include "core/files/paths.h"
-#include "core/files/text_file.h"
+#include "core/files/text_writer.h"
 #include "core/line_break.h"
 #include "core/platform.h"
 

@@ -1,6 +1,6 @@
+#include "calc_fixtures.h"
 #include "core/calc/engine.h"
 #include "core/calc/request.h"
-#include "calc_fixtures.h"
 
 #include <QTest>
 

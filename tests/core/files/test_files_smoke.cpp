@@ -1,6 +1,7 @@
 #include "core/files/file_error.h"
+#include "core/files/line_reader.h"
 #include "core/files/paths.h"
-#include "core/files/text_file.h"
+#include "core/files/text_writer.h"
 #include "fake_platform.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "fake_platform.h"
-#include "test_files.h"
 #include "core/commands/help_command.h"
 #include "core/files/locations.h"
+#include "fake_platform.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -160,9 +160,11 @@ private Q_SLOTS:
 
         m_fixture->symbol = inForce;
         m_fixture->openCurrency();
-        QPointer<CurrencyDialog> dialog = m_dialogs->currencyDialog();
-        QVERIFY(dialog);
-        QVERIFY(dialog->isVisible());
+        // Plain pointers where one is tested and then used: each read of a
+        // QPointer may give null, which -Wnull-dereference would report.
+        CurrencyDialog *const opened = m_dialogs->currencyDialog();
+        QVERIFY(opened && opened->isVisible());
+        QPointer<CurrencyDialog> dialog = opened;
         QVERIFY(!m_owner->isEnabled());
         QCOMPARE(dialog->dollars()->isChecked(), inForce == QStringLiteral("$"));
         QCOMPARE(dialog->pounds()->isChecked(), inForce == QStringLiteral("£"));
@@ -188,8 +190,8 @@ private Q_SLOTS:
             discardPendingDeletes();
             QVERIFY(!dialog);
         } else {
-            QVERIFY(dialog);
-            QVERIFY(!dialog->isVisible());
+            const CurrencyDialog *const kept = dialog;
+            QVERIFY(kept && !kept->isVisible());
         }
 
         m_fixture->openCurrency();

@@ -1,102 +1,22 @@
-#include "core/files/text_file.h"
+#include "core/files/text_writer.h"
 
+#include "core/files/code_page.h"
+#include "core/files/posix_file.h"
+#include "core/files/write_fault.h"
 #include "core/platform.h"
 
 #include <QFile>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace tarnwick {
-
-namespace {
-
-// The bytes 0x80 to 0x9F of Windows-1252; the rest of the code page is
-// Latin-1. The five unassigned bytes stand for the control characters of
-// the same value, so that any byte reads back and writes out unchanged.
-constexpr std::array<char16_t, 32> cp1252High = {
-    0x20AC,
-    0x0081,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0x008D,
-    0x017D,
-    0x008F,
-    0x0090,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0x009D,
-    0x017E,
-    0x0178,
-};
-
-char toByte(char32_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    for (std::size_t i = 0; i < cp1252High.size(); ++i) {
-        if (cp1252High[i] == c)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
-
-} // namespace
-
-QByteArray toCp1252(QStringView text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            // One character outside the basic plane: one "?".
-            ++i;
-            out.append('?');
-        } else if (c.isSurrogate()) {
-            out.append('?');
-        } else {
-            out.append(toByte(c.unicode()));
-        }
-    }
-    return out;
-}
-
-QString fromCp1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(cp1252High[b - 0x80]) : QChar(char16_t(b));
-    }
-    return out;
-}
 
 namespace testing {
 namespace {
@@ -110,47 +30,8 @@ void injectWriteFault(std::optional<WriteFault> fault)
 
 namespace {
 
-// An open file descriptor that is closed however its scope is left.
-class Fd
-{
-public:
-    Fd() = default;
-    explicit Fd(int fd)
-        : m_fd(fd)
-    { }
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd &operator=(Fd &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-    // Closes and tells whether the close reported a failure (a write the
-    // system had deferred, on some file systems).
-    int close()
-    {
-        int err = 0;
-        if (m_fd >= 0 && ::close(m_fd) != 0)
-            err = errno;
-        m_fd = -1;
-        return err;
-    }
-
-private:
-    int m_fd = -1;
-};
+using detail::badName;
+using detail::Fd;
 
 // Writes all of data at offset (or at the end for an append file) and
 // gives 0 or the errno of the failing write.
@@ -184,11 +65,6 @@ int syncFile(int fd)
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         return errno; // EINVAL/EROFS: a device or pipe that cannot be synced
     return 0;
-}
-
-bool badName(const QString &path)
-{
-    return path.isEmpty() || path.contains(QChar(u'\0'));
 }
 
 QByteArray folderOf(const QByteArray &native)
@@ -440,75 +316,6 @@ bool appendfile(const QString &path, const QString &text, MessageBoxes &boxes)
         return true;
     showerror(boxes, error, path, path, path, path);
     return false;
-}
-
-TextLines readTextLines(const QString &path, int maxLines)
-{
-    TextLines result;
-    if (badName(path)) {
-        result.error = fileErrorOf(errnum::badFileName);
-        return result;
-    }
-    const QByteArray native = QFile::encodeName(path);
-    Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        result.error = errnoFileError(errno, path);
-        return result;
-    }
-    if (maxLines <= 0)
-        return result;
-
-    char buffer[16384];
-    qsizetype have = 0;
-    qsizetype at = 0;
-    bool eof = false;
-    bool pendingCr = false; // the last line ended in CR: skip an LF after it
-    QByteArray line;
-    bool inLine = false;
-    for (;;) {
-        if (at == have && !eof) {
-            ssize_t n;
-            do {
-                n = ::read(fd.get(), buffer, sizeof buffer);
-            } while (n < 0 && errno == EINTR);
-            if (n < 0) {
-                result.error = errnoFileError(errno, path);
-                return result;
-            }
-            have = n;
-            at = 0;
-            eof = n == 0;
-        }
-        if (eof) {
-            if (inLine)
-                result.lines.append(fromCp1252(line));
-            if (result.lines.size() < maxLines)
-                result.error = fileErrorOf(errnum::pastEnd);
-            return result;
-        }
-        if (pendingCr) {
-            pendingCr = false;
-            if (buffer[at] == '\n') {
-                ++at;
-                continue;
-            }
-        }
-        qsizetype end = at;
-        while (end < have && buffer[end] != '\r' && buffer[end] != '\n')
-            ++end;
-        line.append(buffer + at, end - at);
-        inLine = true;
-        at = end;
-        if (end == have)
-            continue;
-        pendingCr = buffer[end] == '\r';
-        ++at;
-        result.lines.append(fromCp1252(line));
-        line.clear();
-        inLine = false;
-        if (result.lines.size() >= maxLines)
-            return result;
-    }
 }
 
 } // namespace tarnwick

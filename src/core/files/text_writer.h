@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/files/file_error.h"
+
+#include <QString>
+
+namespace tarnwick {
+
+class MessageBoxes;
+
+// Replaces the file's content with text and CR LF, atomically: on failure
+// the earlier content stays whole. Reports nothing.
+FileError writeTextFile(const QString &path, const QString &text);
+
+// Appends text and CR LF; on failure the file is cut back to its earlier
+// length. Reports nothing.
+FileError appendTextFile(const QString &path, const QString &text);
+
+// The two writers of the program: on failure they report through showerror
+// (outputfile with file = path, drive "", path = path, alt ""; appendfile
+// with path in all four) and give false; true on success.
+bool outputfile(const QString &path, const QString &text, MessageBoxes &boxes);
+bool appendfile(const QString &path, const QString &text, MessageBoxes &boxes);
+
+} // namespace tarnwick
