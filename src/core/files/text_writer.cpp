@@ -238,12 +238,16 @@ int writeReplace(const QByteArray &native, const QByteArray &data, bool &noTempo
 
 FileError writeTextFile(const QString &path, const QString &text)
 {
+    return writeFileBytes(path, toCp1252(text) + "\r\n");
+}
+
+FileError writeFileBytes(const QString &path, const QByteArray &data)
+{
     if (badName(path))
         return fileErrorOf(errnum::badFileName);
     QByteArray native = QFile::encodeName(path);
     if (native.endsWith('/'))
         return errnoFileError(EISDIR, path);
-    const QByteArray data = toCp1252(text) + "\r\n";
     if (const int err = resolveLinks(native))
         return errnoFileError(err, path);
     bool noTemporary = false;
@@ -302,7 +306,12 @@ FileError appendTextFile(const QString &path, const QString &text)
 
 bool outputfile(const QString &path, const QString &text, MessageBoxes &boxes)
 {
-    const FileError error = writeTextFile(path, text);
+    return outputBytes(path, toCp1252(text) + "\r\n", boxes);
+}
+
+bool outputBytes(const QString &path, const QByteArray &bytes, MessageBoxes &boxes)
+{
+    const FileError error = writeFileBytes(path, bytes);
     if (!error.failed())
         return true;
     showerror(boxes, error, path, QString(), path, QString());

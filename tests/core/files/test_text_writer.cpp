@@ -95,6 +95,23 @@ private Q_SLOTS:
         QCOMPARE(entries(m_dir->path()), QStringList { QStringLiteral("Statistics.txt") });
     }
 
+    // Bytes that are not the program's text (a UTF-8 list, a CSV) go out
+    // as they are, by the same replacing writer; its failures are reported.
+    void outputBytesWritesTheBytes()
+    {
+        const QString path = at(QStringLiteral("list.txt"));
+        QVERIFY(writeFile(path, earlierContent()));
+        test::FakePlatform fake;
+        const QByteArray utf8("/home/jos\xc3\xa9/Broker \xc2\xa3.txt\n");
+        QVERIFY(outputBytes(path, utf8, fake));
+        QCOMPARE(readFile(path), utf8);
+        QVERIFY(fake.boxes.isEmpty());
+        QCOMPARE(entries(m_dir->path()), QStringList { QStringLiteral("list.txt") });
+        QVERIFY(!outputBytes(at(QStringLiteral("none/list.txt")), utf8, fake));
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(fake.boxes[0].title, QStringLiteral("File Save Error!"));
+    }
+
     void appendfileAddsTextAndCrLf_data()
     {
         QTest::addColumn<QByteArray>("earlier"); // null: no file before
