@@ -106,20 +106,24 @@ double fromOrdered(std::int64_t i)
     return std::bit_cast<double>(i < 0 ? std::numeric_limits<std::int64_t>::min() - i : i);
 }
 
-// How many doubles lie from lo to hi (finite, lo <= hi).
-std::int64_t doublesBetween(double lo, double hi)
+// How many doubles lie from lo to hi (finite); 0 when hi < lo. Counted
+// without a sign: from the most negative to the most positive double is
+// more than a signed count holds.
+std::uint64_t doublesBetween(double lo, double hi)
 {
-    return ordered(hi) - ordered(lo) + 1;
+    if (hi < lo)
+        return 0;
+    return static_cast<std::uint64_t>(ordered(hi)) - static_cast<std::uint64_t>(ordered(lo)) + 1;
 }
 
 // So few that each is worked out.
-constexpr std::int64_t fewDoubles = 32;
+constexpr std::uint64_t fewDoubles = 32;
 
-// The double half way along the doubles from lo to hi.
+// The double half way along the doubles from lo to hi (lo <= hi).
 double middleDouble(double lo, double hi)
 {
     const std::int64_t a = ordered(lo);
-    return fromOrdered(a + (ordered(hi) - a) / 2);
+    return fromOrdered(a + static_cast<std::int64_t>((doublesBetween(lo, hi) - 1) / 2));
 }
 
 // What is known of a figure worked out as (c + x) - ((x - fee) - levy) over

@@ -272,6 +272,16 @@ void TestSolver::answers_data()
     QTest::newRow("a profit of 500") << schedule << 1000.0 << 5.0 << profit(500) << 5605 << -1;
     QTest::newRow("a profit beyond the largest price")
         << schedule << 10.0 << 1.0 << profit(1e9) << -1 << -1;
+    // At a rate this small the estimate's bounds at the lowest prices of
+    // the maximum's run reach from a loss to beyond any price.
+    const FeeSettings tinyRate = defaultScheduleWith([](FeeSettings &f) {
+        f.txtCommission = QStringLiteral("5.4228096787193607e-09");
+        f.chkMin = f.chkStamp = false;
+        f.txtMax = QStringLiteral("31.950871424187934");
+        f.txtPTM = QStringLiteral("0.1360048689547648");
+    });
+    QTest::newRow("96 billion units at a rate of 0.0000000054 %")
+        << tinyRate << 96149133140.596359 << 4.155 << breakEven() << 4156 << -1;
     // 10 % of 5064.99 is 506.499: a sale of 5611.479 or more.
     QTest::newRow("a margin of 10 %") << schedule << 1000.0 << 5.0 << margin(10) << 5612 << -1;
     // Recovered at least nothing: a sale of 11.99 or more.
