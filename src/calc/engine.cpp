@@ -8,7 +8,11 @@ namespace tarnwick {
 
 namespace engine {
 
-void buyFigures(const CalcInputs &in, double levy, CalcResults &r)
+namespace {
+
+// The steps' code, which calcvals has inlined: as calls they cost it a
+// tenth more instructions.
+[[gnu::always_inline]] inline void buy(const CalcInputs &in, double levy, CalcResults &r)
 {
     if (in.commission == 0) {
         r.lowband = in.maximum;
@@ -43,7 +47,8 @@ void buyFigures(const CalcInputs &in, double levy, CalcResults &r)
     r.feestotal = r.amountrisked - r.buyvalue;
 }
 
-void sellFigures(const CalcInputs &in, double endprice, double levy, CalcResults &r)
+[[gnu::always_inline]] inline void sell(
+    const CalcInputs &in, double endprice, double levy, CalcResults &r)
 {
     r.sellvalue = saleValue(in, endprice);
     r.recovered = saleProceeds(r.sellvalue, in, r.lowband, r.highband, levy);
@@ -53,7 +58,7 @@ void sellFigures(const CalcInputs &in, double endprice, double levy, CalcResults
     r.netprofit = r.recovered - r.amountrisked;
 }
 
-bool finishFigures(const CalcInputs &in, double levy, CalcResults &r)
+[[gnu::always_inline]] inline bool finish(const CalcInputs &in, double levy, CalcResults &r)
 {
     // Lower re-purchase price: one candidate for each commission band of the
     // buy-back, tried in the order at the maximum, at the minimum, at the
@@ -105,15 +110,32 @@ bool finishFigures(const CalcInputs &in, double levy, CalcResults &r)
     return true;
 }
 
+} // namespace
+
+void buyFigures(const CalcInputs &in, double levy, CalcResults &r)
+{
+    buy(in, levy, r);
+}
+
+void sellFigures(const CalcInputs &in, double endprice, double levy, CalcResults &r)
+{
+    sell(in, endprice, levy, r);
+}
+
+bool finishFigures(const CalcInputs &in, double levy, CalcResults &r)
+{
+    return finish(in, levy, r);
+}
+
 } // namespace engine
 
 std::optional<CalcResults> calcvals(const CalcInputs &in)
 {
     CalcResults r;
     const double levy = engine::levyOf(in);
-    engine::buyFigures(in, levy, r);
-    engine::sellFigures(in, in.endprice, levy, r);
-    if (!engine::finishFigures(in, levy, r))
+    engine::buy(in, levy, r);
+    engine::sell(in, in.endprice, levy, r);
+    if (!engine::finish(in, levy, r))
         return std::nullopt;
     return r;
 }
