@@ -252,6 +252,7 @@ public:
         std::sort(starts.begin(), starts.end());
 
         std::vector<PriceRun> runs;
+        runs.reserve(starts.size() + 1);
         std::int64_t first = 0;
         const auto close = [&](std::int64_t last) {
             const auto k = static_cast<std::int32_t>(first);
