@@ -1,6 +1,7 @@
 // The core's hot paths as a user meets them: the engine alone, one request
-// from the three trade texts, the two report forms, and loading the
-// settings file into the fee panel's model.
+// from the three trade texts, the two report forms, loading the settings
+// file into the fee panel's model, the selling-price answers and a sweep of
+// a million prices.
 //
 // Besides Google Benchmark's timing, `--instructions NAME CASE N` runs one
 // operation N times in runRepeated, so that callgrind can count its
@@ -9,6 +10,7 @@
 #include "core/calc/report.h"
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
+#include "core/calc/solver.h"
 #include "core/platform.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -207,6 +210,119 @@ bool opLoadfile(SettingsFixture &s)
     return r.error.number == 0;
 }
 
+// The selling-price answers: one trade and target each, on the default
+// schedule or a change of it.
+struct SolveCase
+{
+    const char *name;
+    void (*change)(FeeSettings &);
+    const char *units;
+    const char *purchase;
+    TargetKind kind;
+    double amount;
+};
+
+void unchanged(FeeSettings &) { }
+
+void flatFeeWithMaximum(FeeSettings &f)
+{
+    f.chkCommission = f.chkMin = false;
+    f.chkFlat = f.chkMax = true;
+    f.txtFlat = QStringLiteral("12");
+    f.txtMax = QStringLiteral("30");
+}
+
+void ownSchedule(FeeSettings &f)
+{
+    f.txtCommission = QStringLiteral("2.736");
+    f.txtMin = QStringLiteral("26.56");
+    f.txtMax = QStringLiteral("85.04");
+    f.txtStamp = QStringLiteral("0.873");
+    f.txtPTM = QStringLiteral("49");
+}
+
+constexpr std::array<SolveCase, 4> solveCases { {
+    // Four runs; the answer lies in the top one.
+    { "breakeven_20000_at_1", unchanged, "20000", "1", TargetKind::BreakEven, 0 },
+    // Breaks even at a sale of 10000, not just above: the answer lies
+    // below the levy's run.
+    { "breakeven_levy_drop", unchanged, "100", "98.706", TargetKind::BreakEven, 0 },
+    // The fee jumps from the flat 12 to the maximum 30 at a sale of 30.
+    { "margin_flat_fee_maximum", flatFeeWithMaximum, "10", "0.5", TargetKind::Margin, 10 },
+    // The break-even estimate lies within a few billionths of 2147483.647
+    // at every price: whether each price has figures is settled by the
+    // roundings themselves, not by bounds.
+    { "any_loss_estimate_at_the_limit", ownSchedule, "63", "2128895.673036295", TargetKind::Profit,
+        -1e15 },
+} };
+
+struct SolveFixture
+{
+    explicit SolveFixture(std::size_t which)
+    {
+        const SolveCase &c = solveCases[which];
+        FeeSettings fees = defaultSchedule();
+        c.change(fees);
+        in = findvals(
+            fees, valnum(QString::fromLatin1(c.units)), valnum(QString::fromLatin1(c.purchase)), 0);
+        target = PriceTarget { c.kind, c.amount };
+        ok = validate(in).empty() && solveSellingPrice(in, target).has_value();
+    }
+
+    CalcInputs in;
+    PriceTarget target;
+    bool ok = false;
+};
+
+void opSolve(SolveFixture &f)
+{
+    auto k = solveSellingPrice(f.in, f.target);
+    benchmark::DoNotOptimize(k);
+}
+
+// A sweep of a million prices (0 to 999.999) of 1000 units bought at 5,
+// into storage kept from sweep to sweep: all at once, as a view holds its
+// curve, and in stretches of 4096, as a writer of rows would keep its
+// memory flat.
+constexpr std::int32_t sweepCount = 1000000;
+constexpr std::int32_t sweepStretch = 4096;
+
+struct SweepFixture
+{
+    SweepFixture()
+        : in(findvals(defaultSchedule(), 1000, 5, 0))
+    { }
+
+    CalcInputs in;
+    std::vector<SweepPoint> points;
+};
+
+void opSweepAll(SweepFixture &f)
+{
+    sweepPrices(f.in, 0, sweepCount - 1, 1, f.points);
+    benchmark::DoNotOptimize(f.points.data());
+}
+
+void opSweepStretches(SweepFixture &f)
+{
+    for (std::int32_t from = 0; from < sweepCount; from += sweepStretch) {
+        sweepPrices(f.in, from, std::min(from + sweepStretch, sweepCount) - 1, 1, f.points);
+        benchmark::DoNotOptimize(f.points.data());
+    }
+}
+
+// Timed only: not among the --instructions cases, as N sweeps of a million
+// prices under callgrind would take hours.
+struct SweepOperation
+{
+    const char *name;
+    void (*run)(SweepFixture &);
+};
+constexpr std::array<SweepOperation, 2> sweepOperations { {
+    { "all_at_once", opSweepAll },
+    { "in_stretches_of_4096", opSweepStretches },
+} };
+
 void registerBenchmarks()
 {
     for (const Operation &op : operations) {
@@ -238,6 +354,30 @@ void registerBenchmarks()
                 }
             }
         });
+    }
+    for (std::size_t c = 0; c < solveCases.size(); ++c) {
+        const std::string name = std::string("solve/") + solveCases[c].name;
+        benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State &state) {
+            SolveFixture f(c);
+            if (!f.ok) {
+                state.SkipWithError("the case has no answer");
+                return;
+            }
+            for (auto _ : state)
+                opSolve(f);
+        });
+    }
+    for (const SweepOperation &op : sweepOperations) {
+        const std::string name = std::string("sweep_1000000/") + op.name;
+        benchmark::RegisterBenchmark(name.c_str(), [op](benchmark::State &state) {
+            // The storage is made before the clock starts, as a view that
+            // redraws its curve keeps it: the pages are touched once.
+            SweepFixture f;
+            op.run(f);
+            for (auto _ : state)
+                op.run(f);
+            state.SetItemsProcessed(state.iterations() * sweepCount);
+        })->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -272,6 +412,15 @@ int countInstructions(const char *name, const char *caseName, long n)
             }
         }
     }
+    if (std::strcmp(name, "solve") == 0) {
+        for (std::size_t c = 0; c < solveCases.size(); ++c) {
+            if (std::strcmp(solveCases[c].name, caseName) == 0) {
+                SolveFixture f(c);
+                runRepeated(n, [&] { opSolve(f); });
+                return f.ok ? 0 : 1;
+            }
+        }
+    }
     std::fprintf(stderr, "no operation %s with the case %s\n", name, caseName);
     return 2;
 }
@@ -289,6 +438,8 @@ int main(int argc, char **argv)
                 std::printf("%s %s\n", op.name, t.name);
         for (const SettingsCase &s : settingsFiles)
             std::printf("loadfile %s\n", s.name);
+        for (const SolveCase &c : solveCases)
+            std::printf("solve %s\n", c.name);
         return 0;
     }
 

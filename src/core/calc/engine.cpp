@@ -1,43 +1,19 @@
 #include "core/calc/engine.h"
 
-#include "core/calc/numbers.h"
+#include "core/calc/engine_steps.h"
 
 #include <cmath>
 
 namespace tarnwick {
 
+namespace engine {
+
 namespace {
 
-// Every operation is kept in the order and grouping written here: a
-// regrouped product can change the last bit and, through the rounding to
-// three decimals, a printed price.
-
-// What a sale of value v brings after its commission (the levy apart).
-double afterSaleCommission(double v, const CalcInputs &in, double lowband, double highband)
+// The steps' code, which calcvals has inlined: as calls they cost it a
+// tenth more instructions.
+[[gnu::always_inline]] inline void buy(const CalcInputs &in, double levy, CalcResults &r)
 {
-    if (v < lowband)
-        return v - in.minimum;
-    if (v < highband)
-        return (1 - (in.commission / 100)) * v;
-    return v - in.maximum;
-}
-
-// A price rounded to three decimals, half away from zero.
-std::optional<double> toThreeDecimals(double price)
-{
-    const auto r = roundval(1000 * price);
-    if (!r)
-        return std::nullopt;
-    return *r / 1000.0;
-}
-
-} // namespace
-
-std::optional<CalcResults> calcvals(const CalcInputs &in)
-{
-    CalcResults r;
-    const double levy = in.ptm / 100;
-
     if (in.commission == 0) {
         r.lowband = in.maximum;
         r.highband = in.maximum;
@@ -48,86 +24,119 @@ std::optional<CalcResults> calcvals(const CalcInputs &in)
 
     r.buyvalue = in.numunits * in.startprice;
     r.stampduty = (in.stamp / 100) * r.buyvalue;
-    if (r.buyvalue < r.lowband) {
+    switch (commissionBand(r.buyvalue, r.lowband, r.highband)) {
+    case CommissionBand::Minimum:
         r.buycomm = in.minimum;
         r.amountrisked = (r.buyvalue + in.minimum) + r.stampduty;
-    } else if (r.buyvalue < r.highband) {
+        break;
+    case CommissionBand::Rate:
         r.buycomm = (in.commission / 100) * r.buyvalue;
         r.amountrisked = (r.buycomm + r.buyvalue) + r.stampduty;
-    } else {
+        break;
+    case CommissionBand::Maximum:
         r.buycomm = in.maximum;
         r.amountrisked = (r.buyvalue + in.maximum) + r.stampduty;
+        break;
     }
 
-    // A deal of exactly 10000 pays no levy.
     r.levytotal = 0;
-    if (r.buyvalue > 10000) {
+    if (paysLevy(r.buyvalue)) {
         r.levytotal = r.levytotal + levy;
         r.amountrisked = r.amountrisked + levy;
     }
     r.feestotal = r.amountrisked - r.buyvalue;
+}
 
-    r.sellvalue = in.endprice * in.numunits;
-    r.recovered = afterSaleCommission(r.sellvalue, in, r.lowband, r.highband);
-    if (r.sellvalue > 10000) {
+[[gnu::always_inline]] inline void sell(
+    const CalcInputs &in, double endprice, double levy, CalcResults &r)
+{
+    r.sellvalue = saleValue(in, endprice);
+    r.recovered = saleProceeds(r.sellvalue, in, r.lowband, r.highband, levy);
+    if (paysLevy(r.sellvalue))
         r.levytotal = r.levytotal + levy;
-        r.recovered = r.recovered - levy;
-    }
     r.feestotal = (r.feestotal + r.sellvalue) - r.recovered;
     r.netprofit = r.recovered - r.amountrisked;
+}
 
+[[gnu::always_inline]] inline bool finish(const CalcInputs &in, double levy, CalcResults &r)
+{
     // Lower re-purchase price: one candidate for each commission band of the
     // buy-back, tried in the order at the maximum, at the minimum, at the
     // rate; a later one that fits its band wins over an earlier one. Each is
     // worked out on its own, so they are looked at from the last, and the
     // first that fits is the one taken.
     double repurchase = 0;
-    const double atRate = (100 * r.recovered) / (in.numunits * ((100 + in.stamp) + in.commission));
+    const double atRate = repurchaseAtRate(in, r.recovered);
     if (in.numunits * atRate < r.highband && in.numunits * atRate >= r.lowband) {
         repurchase = atRate;
     } else {
-        const double withStamp = in.numunits + ((in.stamp / 100) * in.numunits);
-        const double atMinimum = (r.recovered - in.minimum) / withStamp;
+        const double withStamp = unitsWithStamp(in);
+        const double atMinimum = repurchaseAfterFee(r.recovered, in.minimum, withStamp);
         if (in.numunits * atMinimum < r.lowband) {
             repurchase = atMinimum;
         } else {
-            const double atMaximum = (r.recovered - in.maximum) / withStamp;
+            const double atMaximum = repurchaseAfterFee(r.recovered, in.maximum, withStamp);
             if (in.numunits * atMaximum >= r.highband)
                 repurchase = atMaximum;
         }
     }
-    if (in.numunits * repurchase > 10000)
-        repurchase = repurchase - ((100 * levy) / (in.numunits * (100 + in.stamp)));
+    if (paysLevy(in.numunits * repurchase))
+        repurchase = repurchase - repurchaseLevyCorrection(in, levy);
     const auto repurchaseRounded = toThreeDecimals(repurchase);
     if (!repurchaseRounded)
-        return std::nullopt;
+        return false;
     r.repurchase = *repurchaseRounded;
 
     // Break-even price: a first estimate from the fees of this trade, then a
-    // second from the fees a sale at that price would pay.
-    double breakeven = (r.buyvalue + r.feestotal) / in.numunits;
-    const double estvalue = breakeven * in.numunits;
-    double estproceeds = afterSaleCommission(estvalue, in, r.lowband, r.highband);
-    if (estvalue > 10000)
-        estproceeds = estproceeds - levy;
-    const double estfees = ((r.amountrisked - r.buyvalue) + estvalue) - estproceeds;
-    // The sale levy is already inside estfees (through estproceeds); it is
-    // charged once, so nothing more is added for it here.
-    breakeven = (r.buyvalue + estfees) / in.numunits;
-    const auto breakevenRounded = toThreeDecimals(breakeven);
+    // second from the fees a sale at that price would pay. The sale levy is
+    // inside those fees (through the estimated proceeds); it is charged once,
+    // so nothing more is added for it here.
+    const double estvalue = estimatedSaleValue(in, r.buyvalue, r.feestotal);
+    const double estfees = estimatedFees(in, r, levy, estvalue);
+    const auto breakevenRounded = toThreeDecimals(breakevenFromFees(in, r.buyvalue, estfees));
     if (!breakevenRounded)
-        return std::nullopt;
+        return false;
     r.breakeven = *breakevenRounded;
 
-    r.margin = r.netprofit / r.amountrisked;
+    r.margin = marginOf(r.netprofit, r.amountrisked);
 
     // The bands are thresholds only: an infinite band (a tiny rate) just
     // means no deal reaches it. Every other figure must be a number.
     for (const double v : { r.buyvalue, r.stampduty, r.buycomm, r.amountrisked, r.levytotal,
              r.sellvalue, r.recovered, r.feestotal, r.netprofit, r.margin }) {
         if (!std::isfinite(v))
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+void buyFigures(const CalcInputs &in, double levy, CalcResults &r)
+{
+    buy(in, levy, r);
+}
+
+void sellFigures(const CalcInputs &in, double endprice, double levy, CalcResults &r)
+{
+    sell(in, endprice, levy, r);
+}
+
+bool finishFigures(const CalcInputs &in, double levy, CalcResults &r)
+{
+    return finish(in, levy, r);
+}
+
+} // namespace engine
+
+std::optional<CalcResults> calcvals(const CalcInputs &in)
+{
+    CalcResults r;
+    const double levy = engine::levyOf(in);
+    engine::buy(in, levy, r);
+    engine::sell(in, in.endprice, levy, r);
+    if (!engine::finish(in, levy, r))
+        return std::nullopt;
     return r;
 }
 
