@@ -2,6 +2,8 @@
 
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "core/calc/numbers.h"
+#include "core/calc/price_answers.h"
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
 #include "core/files/file_error.h"
@@ -61,18 +63,17 @@ QString systemError(int number)
 // into a fresh panel, or the default schedule when the settings folder has
 // no file. Nothing is written. On failure the reporter's message goes to
 // err and false comes back.
-bool loadSettings(
-    const Options &options, const QString &settingsFolder, FeePanelModel &panel, std::FILE *err)
+bool loadSettings(const std::optional<QString> &named, const QString &settingsFolder,
+    FeePanelModel &panel, std::FILE *err)
 {
-    const QString path
-        = options.settings ? *options.settings : settingsPath(evalpath(settingsFolder));
+    const QString path = named ? *named : settingsPath(evalpath(settingsFolder));
     FileError error;
     try {
         // A file named on the command line must be there: a mistyped name
         // falling back to the default schedule would give wrong figures
         // without a word. The settings folder's file may be missing, as on a
         // first start.
-        if (!options.settings && !fileexist(path) && !QFileInfo::exists(path)) {
+        if (!named && !fileexist(path) && !QFileInfo::exists(path)) {
             error = loadDefaults(panel).error;
         } else {
             error = loadfile(path, panel).error;
@@ -296,6 +297,99 @@ int runBatch(
     return anyFailed ? status::tradeFailed : status::ok;
 }
 
+// The three trade texts of a row, as a CSV row begins.
+void appendTradeFields(std::string &row, const TradeTexts &texts)
+{
+    int i = 0;
+    for (const QString *text : { &texts.units, &texts.initial, &texts.selling }) {
+        if (i++ > 0)
+            row.push_back(',');
+        appendCsvField(row, text->toStdString());
+    }
+}
+
+// --breakeven, --target-profit, --target-margin: the lowest selling price
+// from which on the sale reaches the target, printed as the report prints a
+// price; or the error lines of the request, as one trade prints them; or
+// Error011 when no price does.
+int runAnswer(const Options &options, const FeePanelModel &panel, std::FILE *out)
+{
+    const AnswerRequest request = answerRequest(panel.feeSettings(),
+        withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)));
+    if (!request.valid()) {
+        write(out, terminalLines(errorLines(request.check.errors) + QLatin1Char('\n')));
+        return status::tradeFailed;
+    }
+    const auto k
+        = answerPrice(request, PriceTarget { options.answer->kind, options.answer->amount });
+    if (!k) {
+        write(out, terminalLines(noAnswerMessage() + QLatin1Char('\n')));
+        return status::tradeFailed;
+    }
+    write(out, terminalLines(numtext(priceOf(*k)) + QLatin1Char('\n')));
+    return status::ok;
+}
+
+// --sweep: the batch's CSV for the trade at each price, the price written as
+// the report writes one, each row the very row --batch writes for those
+// three texts.
+int runSweep(const Options &options, const FeePanelModel &panel, std::FILE *out)
+{
+    std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
+    std::fputs(batchHeader, out);
+    const SweepOption &sweep = *options.sweep;
+    const CalcInputs schedule = findvals(panel.feeSettings(), 0, 0, 0);
+    TradeTexts texts { withoutLineBreaks(options.texts.at(0)),
+        withoutLineBreaks(options.texts.at(1)), QString() };
+    RequestResult result;
+    std::string row;
+    bool anyFailed = false;
+    for (std::int64_t k = sweep.kFrom; k <= sweep.kTo; k += sweep.kStep) {
+        numtext(priceOf(static_cast<std::int32_t>(k)), texts.selling);
+        row.clear();
+        appendTradeFields(row, texts);
+        runRequest(tradeInputs(schedule, texts), result);
+        if (!appendTradeResult(row, result))
+            anyFailed = true;
+        if (std::fwrite(row.data(), 1, row.size(), out) != row.size())
+            break;
+    }
+    return anyFailed ? status::tradeFailed : status::ok;
+}
+
+// --compare: the trade under each schedule file, as a batch row after the
+// file's name. A file that cannot be read ends the run, as --settings does.
+int runCompare(
+    const Options &options, const QString &settingsFolder, std::FILE *out, std::FILE *err)
+{
+    std::vector<FeeSettings> schedules;
+    for (const QString &file : options.compare) {
+        FeePanelModel panel;
+        if (!loadSettings(file, settingsFolder, panel, err))
+            return status::usage;
+        schedules.push_back(panel.feeSettings());
+    }
+    std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
+    std::fputs("schedule,", out);
+    std::fputs(batchHeader, out);
+    const TradeTexts texts { withoutLineBreaks(options.texts.at(0)),
+        withoutLineBreaks(options.texts.at(1)), withoutLineBreaks(options.texts.at(2)) };
+    RequestResult result;
+    std::string row;
+    bool anyFailed = false;
+    for (std::size_t i = 0; i < schedules.size(); ++i) {
+        row.clear();
+        appendCsvField(row, options.compare.at(static_cast<qsizetype>(i)).toStdString());
+        row.push_back(',');
+        appendTradeFields(row, texts);
+        runRequest(tradeInputs(findvals(schedules[i], 0, 0, 0), texts), result);
+        if (!appendTradeResult(row, result))
+            anyFailed = true;
+        write(out, QByteArray::fromStdString(row));
+    }
+    return anyFailed ? status::tradeFailed : status::ok;
+}
+
 // The status, unless what was printed could not be written out in full.
 int finish(std::FILE *out, std::FILE *err, int result)
 {
@@ -326,14 +420,24 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
     if (!parsed.error.isEmpty())
         return usageError(err, parsed.error);
 
+    if (!options.compare.isEmpty())
+        return finish(out, err, runCompare(options, settingsFolder, out, err));
+
     // The panel as the desktop program has it at start-up, before the
     // settings file is read into it.
     FeePanelModel panel;
-    if (!loadSettings(options, settingsFolder, panel, err))
+    if (!loadSettings(options.settings, settingsFolder, panel, err))
         return status::usage;
 
-    const int result = options.batch ? runBatch(*options.batch, panel.feeSettings(), in, out, err)
-                                     : runSingle(options, panel, clock, out);
+    int result = status::ok;
+    if (options.batch)
+        result = runBatch(*options.batch, panel.feeSettings(), in, out, err);
+    else if (options.answer)
+        result = runAnswer(options, panel, out);
+    else if (options.sweep)
+        result = runSweep(options, panel, out);
+    else
+        result = runSingle(options, panel, clock, out);
     return finish(out, err, result);
 }
 

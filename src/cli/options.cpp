@@ -1,5 +1,11 @@
 #include "cli/options.h"
 
+#include "core/calc/numbers.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
 namespace tarnwick::cli {
 
 namespace {
@@ -8,14 +14,15 @@ namespace {
 // false when it is not this option. A missing value or a second use is an
 // error.
 bool takeValue(const QStringList &arguments, qsizetype &i, QLatin1String name,
-    std::optional<QString> &value, QString &error)
+    std::optional<QString> &value, QString &error,
+    QLatin1String what = QLatin1String("a file name"))
 {
     const QString &argument = arguments.at(i);
     QString given;
     if (argument == name) {
         if (i + 1 >= arguments.size()) {
             if (error.isEmpty())
-                error = QStringLiteral("%1 needs a file name").arg(name);
+                error = QStringLiteral("%1 needs %2").arg(name, what);
             return true;
         }
         given = arguments.at(++i);
@@ -34,6 +41,82 @@ bool takeValue(const QStringList &arguments, qsizetype &i, QLatin1String name,
     return true;
 }
 
+// The values of an option that takes several: "--sweep FROM TO STEP".
+bool takeValues(const QStringList &arguments, qsizetype &i, QLatin1String name, int count,
+    std::optional<QStringList> &values, QString &error)
+{
+    if (arguments.at(i) != name)
+        return false;
+    if (i + count >= arguments.size()) {
+        if (error.isEmpty())
+            error = QStringLiteral("%1 needs %2 values").arg(name).arg(count);
+        i = arguments.size();
+        return true;
+    }
+    if (values && error.isEmpty())
+        error = QStringLiteral("%1 is given twice").arg(name);
+    values = arguments.mid(i + 1, count);
+    i += count;
+    return true;
+}
+
+// A whole decimal number: an optional sign, digits and an optional
+// fraction; nothing else, so that a mistyped amount is never read as a
+// different one.
+std::optional<double> decimalNumber(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    const double value = valnum(text);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString notANumber(QLatin1String option, const QString &what, const QString &text)
+{
+    return QStringLiteral("%1 needs %2 as a decimal number (an optional sign, digits and an "
+                          "optional fraction), not \"%3\"")
+        .arg(option, what, text);
+}
+
+// The --sweep prices as whole thousandths, or the message that says why not.
+std::optional<SweepOption> sweepOption(const QStringList &values, QString &error)
+{
+    const QLatin1String name("--sweep");
+    const QString what[3]
+        = { QStringLiteral("FROM"), QStringLiteral("TO"), QStringLiteral("STEP") };
+    std::int32_t k[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = decimalNumber(values.at(i));
+        if (!value) {
+            error = notANumber(name, what[i], values.at(i));
+            return std::nullopt;
+        }
+        const auto thousandths = roundval(1000 * *value);
+        if (!thousandths) {
+            error = QStringLiteral("--sweep %1 lies beyond 2147483.647").arg(what[i]);
+            return std::nullopt;
+        }
+        k[i] = *thousandths;
+    }
+    if (k[0] < 0)
+        error = QStringLiteral("--sweep FROM cannot be negative");
+    else if (k[1] < k[0])
+        error = QStringLiteral("--sweep TO must not be below FROM");
+    else if (k[2] <= 0)
+        error = QStringLiteral("--sweep STEP must be at least 0.001 (a step that rounds to "
+                               "0 thousandths takes no step)");
+    else if (sweepLength(k[0], k[1], k[2]) > sweepLimit)
+        error = QStringLiteral("--sweep covers %1 prices; at most %2 are written")
+                    .arg(sweepLength(k[0], k[1], k[2]))
+                    .arg(sweepLimit);
+    if (!error.isEmpty())
+        return std::nullopt;
+    return SweepOption { k[0], k[1], k[2] };
+}
+
 bool looksLikeNumber(const QString &argument)
 {
     return argument.size() > 1
@@ -49,6 +132,10 @@ ParsedOptions parseOptions(const QStringList &arguments)
     Options &o = parsed.options;
     QString &error = parsed.error;
     bool optionsEnded = false;
+    std::optional<QString> targetProfit;
+    std::optional<QString> targetMargin;
+    std::optional<QStringList> sweep;
+    int answers = 0;
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -63,6 +150,21 @@ ParsedOptions parseOptions(const QStringList &arguments)
             o.version = true;
         } else if (argument == QLatin1String("--file-form")) {
             o.fileForm = true;
+        } else if (argument == QLatin1String("--breakeven")) {
+            o.answer = AnswerOption { TargetKind::BreakEven, 0 };
+            ++answers;
+        } else if (argument == QLatin1String("--compare")
+            || argument.startsWith(QLatin1String("--compare="))) {
+            std::optional<QString> file;
+            takeValue(arguments, i, QLatin1String("--compare"), file, error);
+            if (file)
+                o.compare.append(*file);
+        } else if (takeValue(arguments, i, QLatin1String("--target-profit"), targetProfit, error,
+                       QLatin1String("an AMOUNT"))
+            || takeValue(arguments, i, QLatin1String("--target-margin"), targetMargin, error,
+                QLatin1String("a PERCENT"))) {
+            ++answers;
+        } else if (takeValues(arguments, i, QLatin1String("--sweep"), 3, sweep, error)) {
         } else if (takeValue(arguments, i, QLatin1String("--settings"), o.settings, error)
             || takeValue(arguments, i, QLatin1String("--batch"), o.batch, error)) {
         } else if (error.isEmpty()) {
@@ -76,7 +178,52 @@ ParsedOptions parseOptions(const QStringList &arguments)
 
     if (!error.isEmpty() || o.help || o.version)
         return parsed;
-    if (o.batch) {
+
+    if (targetProfit) {
+        if (const auto amount = decimalNumber(*targetProfit))
+            o.answer = AnswerOption { TargetKind::Profit, *amount };
+        else
+            error = notANumber(
+                QLatin1String("--target-profit"), QStringLiteral("AMOUNT"), *targetProfit);
+    }
+    if (targetMargin && error.isEmpty()) {
+        if (const auto percent = decimalNumber(*targetMargin))
+            o.answer = AnswerOption { TargetKind::Margin, *percent };
+        else
+            error = notANumber(
+                QLatin1String("--target-margin"), QStringLiteral("PERCENT"), *targetMargin);
+    }
+    if (sweep && error.isEmpty())
+        o.sweep = sweepOption(*sweep, error);
+    if (!error.isEmpty())
+        return parsed;
+
+    const int modes = (o.batch ? 1 : 0) + (answers > 0 ? 1 : 0) + (sweep ? 1 : 0)
+        + (o.compare.isEmpty() ? 0 : 1);
+    if (answers > 1 || modes > 1) {
+        error = QStringLiteral("--batch, --breakeven, --target-profit, --target-margin, --sweep "
+                               "and --compare each ask for something else; give one of them");
+    } else if ((o.answer || o.sweep || !o.compare.isEmpty()) && o.fileForm) {
+        error = QStringLiteral("--file-form prints one report and cannot be used with %1")
+                    .arg(o.sweep       ? QStringLiteral("--sweep")
+                            : o.answer ? QStringLiteral("a selling-price question")
+                                       : QStringLiteral("--compare"));
+    } else if (o.answer || o.sweep) {
+        if (o.texts.size() != 2)
+            error = QStringLiteral("expected two trade texts (UNITS PURCHASE), got %1")
+                        .arg(o.texts.size());
+    } else if (!o.compare.isEmpty()) {
+        if (o.settings)
+            error = QStringLiteral("--compare takes its schedules from its FILEs, not from "
+                                   "--settings");
+        else if (o.texts.size() != 3)
+            error = QStringLiteral("expected three trade texts (UNITS PURCHASE SELLING), got %1")
+                        .arg(o.texts.size());
+        for (const QString &file : o.compare) {
+            if (file.isEmpty() && error.isEmpty())
+                error = QStringLiteral("--compare needs a file name");
+        }
+    } else if (o.batch) {
         if (!o.texts.isEmpty())
             error = QStringLiteral("--batch takes its trades from the file, not from the "
                                    "command line");
@@ -100,6 +247,11 @@ const char *helpText()
     // usage, "Options:" and "Files:" open its sections.
     return "Usage: tarnwick-calc [--settings FILE] [--file-form] [--] UNITS PURCHASE SELLING\n"
            "  or:  tarnwick-calc [--settings FILE] --batch TRADES.csv\n"
+           "  or:  tarnwick-calc [--settings FILE] --breakeven [--] UNITS PURCHASE\n"
+           "  or:  tarnwick-calc [--settings FILE] --target-profit AMOUNT [--] UNITS PURCHASE\n"
+           "  or:  tarnwick-calc [--settings FILE] --target-margin PERCENT [--] UNITS PURCHASE\n"
+           "  or:  tarnwick-calc [--settings FILE] --sweep FROM TO STEP [--] UNITS PURCHASE\n"
+           "  or:  tarnwick-calc --compare FILE [--compare FILE]... [--] UNITS PURCHASE SELLING\n"
            "  or:  tarnwick-calc --help | --version\n"
            "\n"
            "Works out the statistics of a share trade exactly as Tarnwick's \"Calculate\n"
@@ -122,6 +274,30 @@ const char *helpText()
            "                          shows it.\n"
            "  --batch TRADES.csv      calculate every row of a CSV file (\"-\" for standard\n"
            "                          input) and write CSV to standard output.\n"
+           "  --breakeven             print the exact break-even selling price of UNITS\n"
+           "                          bought at PURCHASE: the lowest price, in whole\n"
+           "                          thousandths, at which the sale loses nothing, and\n"
+           "                          goes on losing nothing at every higher price.\n"
+           "  --target-profit AMOUNT  the same for a net profit of at least AMOUNT (in\n"
+           "                          pounds or dollars; it may be negative).\n"
+           "  --target-margin PERCENT\n"
+           "                          the same for a margin (net profit over amount\n"
+           "                          risked) of at least PERCENT; it may be negative.\n"
+           "  --sweep FROM TO STEP    the batch's CSV for UNITS PURCHASE sold at every\n"
+           "                          price from FROM to TO in steps of STEP (each\n"
+           "                          rounded to whole thousandths; STEP at least 0.001,\n"
+           "                          at most 1000000 prices), each row the row --batch\n"
+           "                          writes for the three texts.\n"
+           "  --compare FILE          the trade under each schedule FILE (a settings\n"
+           "                          file; give --compare once for each), as CSV: the\n"
+           "                          header schedule, then the batch header; a row for\n"
+           "                          each FILE in the order given: FILE as given, then\n"
+           "                          the row --batch writes for the trade.\n"
+           "                          AMOUNT, PERCENT, FROM, TO and STEP are decimal\n"
+           "                          numbers: an optional sign, digits and an optional\n"
+           "                          fraction (-50, 12.5). A negative one may follow its\n"
+           "                          option (--target-profit -50); trade texts that\n"
+           "                          begin with \"-\" go after \"--\".\n"
            "  -h, --help              print this text.\n"
            "  --version               print the version.\n"
            "\n"
@@ -140,9 +316,17 @@ const char *helpText()
            "empty errors field. A trade that fails has no figures and the numbers of its\n"
            "messages in errors, joined by \";\" (Error001;Error003).\n"
            "\n"
-           "Exit status: 0 every trade was calculated; 1 a trade failed or a row was\n"
-           "malformed; 2 a wrong command line, or a settings, input or output file that\n"
-           "could not be read or written.\n"
+           "Selling-price answers print one line: the price as the report writes a price,\n"
+           "without a currency symbol (1.01, 5.105). UNITS and PURCHASE are checked as a\n"
+           "request with the selling text \"0\"; when they or the schedule fail, the\n"
+           "error lines are printed as for one trade. When no price up to 2147483.647\n"
+           "reaches the target: \"Error011: No selling price up to 2147483.647 reaches the\n"
+           "target\".\n"
+           "\n"
+           "Exit status: 0 every trade was calculated (an answer was found); 1 a trade\n"
+           "failed, a row was malformed, or no price reaches the target; 2 a wrong\n"
+           "command line, or a settings, schedule, input or output file that could not\n"
+           "be read or written.\n"
            "\n"
            "Files:\n"
            "  twConfig.txt            the settings file, in the settings folder: the\n"

@@ -3,9 +3,28 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/calc/solver.h"
+
+#include <cstdint>
 #include <optional>
 
 namespace tarnwick::cli {
+
+// A selling-price question: --breakeven, --target-profit AMOUNT or
+// --target-margin PERCENT.
+struct AnswerOption
+{
+    TargetKind kind = TargetKind::BreakEven;
+    double amount = 0;
+};
+
+// --sweep FROM TO STEP, as prices in whole thousandths.
+struct SweepOption
+{
+    std::int32_t kFrom = 0;
+    std::int32_t kTo = 0;
+    std::int32_t kStep = 1;
+};
 
 // What the command line asks for.
 struct Options
@@ -15,8 +34,16 @@ struct Options
     bool fileForm = false;
     std::optional<QString> settings; // --settings FILE; nullopt: the settings folder's file
     std::optional<QString> batch; // --batch FILE; "-" is standard input
-    QStringList texts; // UNITS PURCHASE SELLING, exactly as given
+    std::optional<AnswerOption> answer;
+    std::optional<SweepOption> sweep;
+    QStringList compare; // --compare FILE, each as given, in order
+    // UNITS PURCHASE SELLING, exactly as given (UNITS PURCHASE for an answer
+    // or a sweep)
+    QStringList texts;
 };
+
+// The largest number of prices --sweep writes.
+inline constexpr std::int64_t sweepLimit = 1000000;
 
 // The options, or the message that explains why the command line is wrong.
 struct ParsedOptions

@@ -148,6 +148,12 @@ private Q_SLOTS:
     void batchUnderFlatFee();
     void batchInputMissing();
     void outputCannotBeWritten();
+    void sellingPriceAnswers_data();
+    void sellingPriceAnswers();
+    void sweepWritesTheBatchRows();
+    void compareSchedules();
+    void compareFailures_data();
+    void compareFailures();
 
 private:
     // Runs the copy of the program in the temporary folder, so that its own
@@ -471,6 +477,65 @@ void TestCli::usageError_data()
                QStringLiteral("-") }
         << QByteArray("tarnwick-calc: --file-form prints one report and cannot be used with "
                       "--batch\n");
+
+    // The selling-price questions take decimal numbers only, so that a
+    // mistyped amount is never read as another one.
+    const auto words
+        = [](const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    const auto notANumber = [](const char *option, const char *what, const char *text) {
+        return QByteArray("tarnwick-calc: ") + option + " needs " + what
+            + " as a decimal number (an optional sign, digits and an optional fraction), not \""
+            + text + "\"\n";
+    };
+    QTest::newRow("target profit in letters")
+        << words("--target-profit abc 1000 5") << notANumber("--target-profit", "AMOUNT", "abc");
+    QTest::newRow("target profit with an exponent")
+        << words("--target-profit 1e3 1000 5") << notANumber("--target-profit", "AMOUNT", "1e3");
+    QTest::newRow("target profit with a comma") << words("--target-profit 1,000 1000 5")
+                                                << notANumber("--target-profit", "AMOUNT", "1,000");
+    QTest::newRow("target margin without digits before the point")
+        << words("--target-margin .5 1000 5") << notANumber("--target-margin", "PERCENT", ".5");
+    QTest::newRow("target profit without its amount") << words(
+        "1000 5 --target-profit") << QByteArray("tarnwick-calc: --target-profit needs an AMOUNT\n");
+    QTest::newRow("two questions")
+        << words("--breakeven --target-margin 5 1000 5")
+        << QByteArray("tarnwick-calc: --batch, --breakeven, --target-profit, --target-margin, "
+                      "--sweep and --compare each ask for something else; give one of them\n");
+    QTest::newRow("break-even with a selling text")
+        << words("--breakeven 1000 5 6")
+        << QByteArray("tarnwick-calc: expected two trade texts (UNITS PURCHASE), got 3\n");
+    QTest::newRow("break-even in the file form")
+        << words("--file-form --breakeven 1000 5")
+        << QByteArray("tarnwick-calc: --file-form prints one report and cannot be used with a "
+                      "selling-price question\n");
+    QTest::newRow("sweep short of values")
+        << words("1000 5 --sweep 1 2") << QByteArray("tarnwick-calc: --sweep needs 3 values\n");
+    QTest::newRow("sweep from a negative price")
+        << words("--sweep -1 2 0.5 1000 5")
+        << QByteArray("tarnwick-calc: --sweep FROM cannot be negative\n");
+    QTest::newRow("sweep down") << words("--sweep 2 1 0.5 1000 5")
+                                << QByteArray("tarnwick-calc: --sweep TO must not be below FROM\n");
+    QTest::newRow("sweep step that rounds to nothing")
+        << words("--sweep 1 2 0.0004 1000 5")
+        << QByteArray("tarnwick-calc: --sweep STEP must be at least 0.001 (a step that rounds to "
+                      "0 thousandths takes no step)\n");
+    QTest::newRow("sweep of more than a million prices")
+        << words("--sweep 0 1000.001 0.001 1000 5")
+        << QByteArray("tarnwick-calc: --sweep covers 1000002 prices; at most 1000000 are "
+                      "written\n");
+    QTest::newRow("sweep beyond the largest price")
+        << words("--sweep 0 2147484 1 1000 5")
+        << QByteArray("tarnwick-calc: --sweep TO lies beyond 2147483.647\n");
+    QTest::newRow("sweep step in letters")
+        << words("--sweep 1 2 x 1000 5") << notANumber("--sweep", "STEP", "x");
+    QTest::newRow("compare with --settings")
+        << words("--settings a.txt --compare b.txt 1000 5 6")
+        << QByteArray("tarnwick-calc: --compare takes its schedules from its FILEs, not from "
+                      "--settings\n");
+    QTest::newRow("compare without a selling text")
+        << words("--compare b.txt 1000 5")
+        << QByteArray(
+               "tarnwick-calc: expected three trade texts (UNITS PURCHASE SELLING), got 2\n");
 }
 
 void TestCli::usageError()
@@ -496,10 +561,11 @@ void TestCli::help()
         QCOMPARE(run.err, QByteArray());
         QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--file-form] [--] "
                                    "UNITS PURCHASE SELLING\n"));
-        for (const char *documented :
-            { "--settings FILE", "--file-form", "--batch TRADES.csv", "--version", "\"--\"",
-                "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
-                "byte order mark", "\"units\" (any case)", "~/.config/tarnwick" }) {
+        for (const char *documented : { "--settings FILE", "--file-form", "--batch TRADES.csv",
+                 "--version", "\"--\"", "--breakeven", "--target-profit AMOUNT",
+                 "--target-margin PERCENT", "--sweep FROM TO STEP", "--compare FILE", "Error011",
+                 "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
+                 "byte order mark", "\"units\" (any case)", "~/.config/tarnwick" }) {
             QVERIFY2(run.out.contains(documented), documented);
         }
     }
@@ -644,6 +710,150 @@ void TestCli::outputCannotBeWritten()
             QByteArray("tarnwick-calc: cannot write the output: No space left on device\n"));
         QCOMPARE(process.exitCode(), 2);
     }
+}
+
+void TestCli::sellingPriceAnswers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("exitCode");
+    const auto words
+        = [](const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    // Under the default schedule. The report's estimate for 20000 at 1 is
+    // 1.009, at which the sale still loses 0.48.
+    QTest::newRow("break-even, 20000 at 1")
+        << words("--breakeven 20000 1") << QByteArray("1.01\n") << 0;
+    // The sale passes 10000 and pays the levy: the report's 1.013 loses.
+    QTest::newRow("break-even, 10000 at 1")
+        << words("--breakeven 10000 1") << QByteArray("1.014\n") << 0;
+    QTest::newRow("break-even, 1000 at 5")
+        << words("--breakeven 1000 5") << QByteArray("5.105\n") << 0;
+    QTest::newRow("break-even, 1 at 12000")
+        << words("--breakeven 1 12000") << QByteArray("12140.48\n") << 0;
+    QTest::newRow("a profit of 500")
+        << words("--target-profit 500 1000 5") << QByteArray("5.605\n") << 0;
+    QTest::newRow("a margin of 10 %")
+        << words("--target-margin 10 1000 5") << QByteArray("5.612\n") << 0;
+    // A negative target: a loss of at most 50.
+    QTest::newRow("a negative target before --")
+        << words("--target-profit -50 -- 1000 5") << QByteArray("5.055\n") << 0;
+    QTest::newRow("a negative target after =")
+        << words("--target-profit=-50 1000 5") << QByteArray("5.055\n") << 0;
+    // A margin of -100 %: at 0 the minimum commission still costs 11.99
+    // and the margin is below -100 %; at 0.012 the sale brings 0.01.
+    QTest::newRow("a negative margin")
+        << words("--target-margin -100 1000 5") << QByteArray("0.012\n") << 0;
+    QTest::newRow("no price reaches it")
+        << words("--target-profit 10000000000 1000 5")
+        << QByteArray("Error011: No selling price up to 2147483.647 reaches the target\n") << 1;
+    // The trade is checked as a request with the selling text "0".
+    QTest::newRow("units that fail")
+        << words("--breakeven abc 5")
+        << QByteArray("\n\nError001: Must enter a positive number of units\n") << 1;
+    QTest::newRow("an empty purchase text is missing")
+        << QStringList { QStringLiteral("--breakeven"), QStringLiteral("10"), QString() }
+        << QByteArray("\n\nError002: Must enter a positive starting unit price\n") << 1;
+}
+
+void TestCli::sellingPriceAnswers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(int, exitCode);
+    const Run run = calc(arguments);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// A sweep writes, for each price, the very row the batch writes for the same
+// three texts, the price written as the report writes a price.
+void TestCli::sweepWritesTheBatchRows()
+{
+    const Run sweep = calc(QString::fromUtf8("--sweep 9.995 10.005 0.002 -- 1000 10").split(u' '));
+    QCOMPARE(sweep.exitCode, 0);
+    QCOMPARE(sweep.err, QByteArray());
+    const QByteArray trades = "1000,10,9.995\r\n1000,10,9.997\r\n1000,10,9.999\r\n"
+                              "1000,10,10.001\r\n1000,10,10.003\r\n1000,10,10.005\r\n";
+    const Run batch = calc({ QStringLiteral("--batch"), QStringLiteral("-") }, trades);
+    QCOMPARE(batch.exitCode, 0);
+    QCOMPARE(sweep.out, batch.out);
+    QCOMPARE(sweep.out.count('\n'), 7);
+    // The sale passes 10000 between 9.999 and 10.001, and pays the levy.
+    QVERIFY(sweep.out.contains("1000,10,9.999,10090,10.13,9.87,130,0,80,40,40,50,9959,-1,-131,\n"));
+    QVERIFY(sweep.out.contains(
+        "1000,10,10.001,10090,10.13,9.871,130,0.25,80,40,40,50,9961,-1,-129,\n"));
+
+    // Rows that fail set the exit status, as in a batch.
+    const Run failing = calc(QString::fromUtf8("--sweep 1 1 1 -- abc 10").split(u' '));
+    QCOMPARE(failing.out, batchHeader + "abc,10,1,,,,,,,,,,,,,Error001\n");
+    QCOMPARE(failing.exitCode, 1);
+}
+
+void TestCli::compareSchedules()
+{
+    write(QStringLiteral("work/default.txt"), defaultFile);
+    write(QStringLiteral("work/flat 12.txt"), flatFile);
+    // A rate with a minimum and no maximum.
+    write(QStringLiteral("work/rate.txt"),
+        "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n0\r\n1\r\n1\r\n0\r\n\xA3\r\n"
+        "\r\n\r\n\r\n");
+    const Run run = calc({ QStringLiteral("--compare"), QStringLiteral("default.txt"),
+        QStringLiteral("--compare=flat 12.txt"), QStringLiteral("--compare"),
+        QStringLiteral("rate.txt"), QStringLiteral("1000"), QStringLiteral("5"),
+        QStringLiteral("6") });
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out,
+        "schedule," + batchHeader
+            + "default.txt,1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
+              "flat 12.txt,1000,5,6,5037,5.049,5.946,49,0,24,12,12,25,5988,19,951,\n"
+              "rate.txt,1000,5,6,5075,5.126,5.852,135,0,110,50,60,25,5940,17,865,\n");
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestCli::compareFailures_data()
+{
+    QTest::addColumn<QString>("second"); // the second schedule's name
+    QTest::addColumn<QByteArray>("bytes"); // null: no such file; "folder": a folder
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a schedule whose request fails")
+        << "bad.txt"
+        << QByteArray("-1\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n"
+                      "\xA3\r\n\r\n\r\n\r\n")
+        << QByteArray("schedule," + batchHeader
+               + "default.txt,1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
+                 "bad.txt,1000,5,6,,,,,,,,,,,,,Error009\n")
+        << QByteArray() << 1;
+    QTest::newRow("a missing schedule") << "none.txt" << QByteArray() << QByteArray()
+                                        << QByteArray("Error, none.txt\n invalid file name\n") << 2;
+    QTest::newRow("a schedule cut short")
+        << "short.txt" << QByteArray("1.00\r\n11.99\r\n") << QByteArray()
+        << QByteArray("Error: 62\nInput past end of file\n") << 2;
+    QTest::newRow("a folder in its place")
+        << "folder.txt" << QByteArray("folder") << QByteArray()
+        << QByteArray("Error, folder.txt\n file is read only or not accessable\n") << 2;
+}
+
+void TestCli::compareFailures()
+{
+    QFETCH(QString, second);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(int, exitCode);
+    write(QStringLiteral("work/default.txt"), defaultFile);
+    if (bytes == "folder")
+        QVERIFY(QDir(m_dir.filePath(QStringLiteral("work"))).mkdir(second));
+    else if (!bytes.isNull())
+        write(QStringLiteral("work/") + second, bytes);
+    const Run run = calc(
+        { QStringLiteral("--compare"), QStringLiteral("default.txt"), QStringLiteral("--compare"),
+            second, QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -2,6 +2,7 @@
 
 #include "core/calc/engine.h"
 #include "core/calc/numbers.h"
+#include "core/line_break.h"
 
 namespace tarnwick {
 
@@ -67,6 +68,17 @@ void runRequest(const CalcInputs &in, RequestResult &result)
     // a broken rule: a message in place of the report, nothing to save.
     result.errors.push_back(ValidationError { 10, tooLargeMessage() });
     result.outcome = RequestOutcome::TooLarge;
+}
+
+QString errorLines(const std::vector<ValidationError> &errors)
+{
+    QString lines;
+    for (const ValidationError &e : errors) {
+        lines += crlf;
+        lines += crlf;
+        lines += e.message;
+    }
+    return lines;
 }
 
 std::optional<QString> readAsNote(const QString &text)

@@ -83,6 +83,10 @@ struct RequestResult
 // its storage, so that a batch of many trades does not allocate for each.
 void runRequest(const CalcInputs &in, RequestResult &result);
 
+// The broken rules as the results box lists them: each message after its own
+// CR LF CR LF, in order, with no line end after the last.
+QString errorLines(const std::vector<ValidationError> &errors);
+
 // The bottom status line after a request.
 inline QString statusCalculated()
 {

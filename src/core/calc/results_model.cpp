@@ -1,6 +1,5 @@
 #include "core/calc/results_model.h"
 
-#include "core/line_break.h"
 #include "core/platform.h"
 
 namespace tarnwick {
@@ -23,11 +22,7 @@ void ResultsModel::calculate(const CalcInputs &in, Currency currency)
         m_fileText = fileForm(m_result.figures, currencySymbol(m_currency), m_clock.now());
         return;
     }
-    for (const ValidationError &e : m_result.errors) {
-        m_boxText += crlf;
-        m_boxText += crlf;
-        m_boxText += e.message;
-    }
+    m_boxText = errorLines(m_result.errors);
 }
 
 void ResultsModel::request(const FeeSettings &fees, const TradeTexts &texts)
