@@ -128,6 +128,10 @@ void MainWindow::buildMenus()
         [this] { dialogs().currency(m_model.fees().pubcurrency); });
     addEntry(file, "Exit", QStringLiteral("E&xit"), [this] { close(); });
 
+    // The windows beside the main window, between File and Help.
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools"));
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
     addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });

@@ -311,7 +311,7 @@ private Q_SLOTS:
         QStringList file, help;
         for (QAction *a : app.window->menuBar()->actions().at(0)->menu()->actions())
             file.append(a->text());
-        for (QAction *a : app.window->menuBar()->actions().at(1)->menu()->actions())
+        for (QAction *a : app.window->menuBar()->actions().at(2)->menu()->actions())
             help.append(a->text());
         const auto keysOf = [](const QStringList &texts) {
             QStringList keys;

@@ -329,14 +329,16 @@ private Q_SLOTS:
         QStringList menus, file, help;
         for (QAction *menu : window.menuBar()->actions())
             menus.append(menu->text());
-        QCOMPARE(menus, (QStringList { QStringLiteral("&File"), QStringLiteral("&Help") }));
+        QCOMPARE(menus,
+            (QStringList {
+                QStringLiteral("&File"), QStringLiteral("&Tools"), QStringLiteral("&Help") }));
         for (QAction *entry : window.menuBar()->actions().at(0)->menu()->actions())
             file.append(entry->objectName());
         QCOMPARE(file,
             QStringLiteral("ResetVariables RestoreVariables SaveVariables OpenSchedule "
                            "SaveScheduleAs SaveResults Currency Exit")
                 .split(QLatin1Char(' ')));
-        for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
+        for (QAction *entry : window.menuBar()->actions().at(2)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));
     }

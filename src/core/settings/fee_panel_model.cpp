@@ -56,9 +56,11 @@ public:
     }
     ~ChangeScope()
     {
-        if (--m_model.m_depth == 0 && m_model.m_changed
-            && (m_rows != m_model.m_rows || m_captions != m_model.m_captions))
-            m_model.m_changed();
+        if (--m_model.m_depth == 0
+            && (m_rows != m_model.m_rows || m_captions != m_model.m_captions)) {
+            for (const auto &changed : m_model.m_changed)
+                changed();
+        }
     }
     ChangeScope(const ChangeScope &) = delete;
     ChangeScope &operator=(const ChangeScope &) = delete;
@@ -260,9 +262,9 @@ CalcInputs FeePanelModel::findvals(double numunits, double startprice, double en
     return tarnwick::findvals(feeSettings(), numunits, startprice, endprice);
 }
 
-void FeePanelModel::setChangedHandler(std::function<void()> handler)
+void FeePanelModel::addChangedHandler(std::function<void()> handler)
 {
-    m_changed = std::move(handler);
+    m_changed.push_back(std::move(handler));
 }
 
 QString feeRowName(FeeRow r)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace tarnwick {
 
@@ -112,7 +113,9 @@ public:
 
     // Called once after each outermost change of the state (a whole cascade
     // counts as one change), so that a view can mirror the model.
-    void setChangedHandler(std::function<void()> handler);
+    // Several may listen: the panel's widget, and the windows that follow
+    // the schedule.
+    void addChangedHandler(std::function<void()> handler);
 
 private:
     class ChangeScope;
@@ -124,7 +127,7 @@ private:
 
     std::array<FeeRowState, 6> m_rows;
     CurrencyCaptions m_captions;
-    std::function<void()> m_changed;
+    std::vector<std::function<void()>> m_changed;
     int m_depth = 0;
 };
 

@@ -27,7 +27,9 @@ MainWindowModel::MainWindowModel(Platform &platform, QObject *parent)
     , m_statusTop(readyText())
     , m_statusBot(readyText())
     , m_scheduleFolder(m_root)
-{ }
+{
+    m_fees.addChangedHandler([this] { Q_EMIT feesChanged(); });
+}
 
 void MainWindowModel::initcalc(const QString &val1, const QString &val2, const QString &val3)
 {

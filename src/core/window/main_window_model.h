@@ -100,6 +100,9 @@ public:
 Q_SIGNALS:
     // After every change of the state above (the fee panel reports its own).
     void changed();
+    // After every change of the fee panel: a click and its cascade, an edit,
+    // a load, a new currency.
+    void feesChanged();
     // A tab was selected, the one shown already included: the window shows
     // it and moves the keyboard focus into it.
     void tabSelected(Tab tab);

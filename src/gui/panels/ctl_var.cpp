@@ -110,7 +110,7 @@ CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
         previous = m_checks[index(r)];
     }
 
-    m_model.setChangedHandler([this] { refresh(); });
+    m_model.addChangedHandler([this] { refresh(); });
     refresh();
 }
 

@@ -390,7 +390,7 @@ void TestFeePanelModel::changedHandlerOncePerCascade()
     FeePanelModel panel;
     run(panel, toPct);
     int calls = 0;
-    panel.setChangedHandler([&calls] { ++calls; });
+    panel.addChangedHandler([&calls] { ++calls; });
     panel.click(FeeRow::Flat); // a three-deep cascade
     QCOMPARE(calls, 1);
     panel.click(FeeRow::Commission); // disabled: nothing changes
