@@ -6,6 +6,7 @@
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
+#include "core/calc/trade_csv.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/identity/program_identity.h"
@@ -110,10 +111,6 @@ int runSingle(const Options &options, const FeePanelModel &panel, Clock &clock, 
 
 // --- batch ---------------------------------------------------------------
 
-const char batchHeader[]
-    = "units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,commission,"
-      "commission_purchase,commission_sale,stamp_duty,recovered,margin_pct,net_profit,errors\n";
-
 constexpr int tradeFields = 3;
 
 // The field as text; false when its bytes are not UTF-8. An ASCII field is
@@ -147,59 +144,6 @@ bool decodeField(const std::string &bytes, QString &text)
     return true;
 }
 
-void appendFigure(std::string &row, const QString &figure, bool negative = false)
-{
-    // The figures are digits, "-", "." and an exponent: a few ASCII
-    // characters, gathered on the stack and appended in one step.
-    char buffer[64];
-    char *to = buffer;
-    *to++ = ',';
-    if (negative)
-        *to++ = '-';
-    if (figure.size() > static_cast<qsizetype>(sizeof buffer) - 2) {
-        row.append(buffer, static_cast<std::size_t>(to - buffer));
-        row += figure.toStdString();
-        return;
-    }
-    for (const QChar c : figure)
-        *to++ = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
-    row.append(buffer, static_cast<std::size_t>(to - buffer));
-}
-
-// The part of a batch row after the trade's three fields, with its line end:
-// the figures as the report prints them and an empty errors field, or no
-// figures and the names of the broken rules joined by ";" (Error001;Error003).
-// True when the trade was calculated.
-bool appendTradeResult(std::string &row, const RequestResult &result)
-{
-    if (result.outcome == RequestOutcome::Calculated) {
-        const ReportFigures &f = result.figures;
-        appendFigure(row, f.amountrisked);
-        appendFigure(row, f.breakeven);
-        appendFigure(row, f.repurchase, f.repurchaseNegative);
-        appendFigure(row, f.feestotal);
-        appendFigure(row, f.levytotal);
-        appendFigure(row, f.commission);
-        appendFigure(row, f.buycomm);
-        appendFigure(row, f.salecomm);
-        appendFigure(row, f.stampduty);
-        appendFigure(row, f.recovered, f.recoveredNegative);
-        appendFigure(row, f.margin, f.loss);
-        appendFigure(row, f.netprofit, f.loss);
-        row += ",\n";
-        return true;
-    }
-    row.append(12, ',');
-    row.push_back(',');
-    for (std::size_t i = 0; i < result.errors.size(); ++i) {
-        if (i > 0)
-            row.push_back(';');
-        row += result.errors[i].name().toStdString();
-    }
-    row.push_back('\n');
-    return false;
-}
-
 bool isHeader(const std::string &field)
 {
     return QLatin1String(field.data(), static_cast<qsizetype>(field.size()))
@@ -223,7 +167,7 @@ int runBatch(
 
     // Nothing has been written to out yet, so its buffer may still be set.
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
-    std::fputs(batchHeader, out);
+    std::fputs(tradeCsvHeader(), out);
 
     CsvReader reader(source, tradeFields);
     CsvRecord record;
@@ -297,17 +241,6 @@ int runBatch(
     return anyFailed ? status::tradeFailed : status::ok;
 }
 
-// The three trade texts of a row, as a CSV row begins.
-void appendTradeFields(std::string &row, const TradeTexts &texts)
-{
-    int i = 0;
-    for (const QString *text : { &texts.units, &texts.initial, &texts.selling }) {
-        if (i++ > 0)
-            row.push_back(',');
-        appendCsvField(row, text->toStdString());
-    }
-}
-
 // --breakeven, --target-profit, --target-margin: the lowest selling price
 // from which on the sale reaches the target, printed as the report prints a
 // price; or the error lines of the request, as one trade prints them; or
@@ -336,25 +269,16 @@ int runAnswer(const Options &options, const FeePanelModel &panel, std::FILE *out
 int runSweep(const Options &options, const FeePanelModel &panel, std::FILE *out)
 {
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
-    std::fputs(batchHeader, out);
+    std::fputs(tradeCsvHeader(), out);
     const SweepOption &sweep = *options.sweep;
-    const CalcInputs schedule = findvals(panel.feeSettings(), 0, 0, 0);
-    TradeTexts texts { withoutLineBreaks(options.texts.at(0)),
-        withoutLineBreaks(options.texts.at(1)), QString() };
-    RequestResult result;
-    std::string row;
-    bool anyFailed = false;
-    for (std::int64_t k = sweep.kFrom; k <= sweep.kTo; k += sweep.kStep) {
-        numtext(priceOf(static_cast<std::int32_t>(k)), texts.selling);
-        row.clear();
-        appendTradeFields(row, texts);
-        runRequest(tradeInputs(schedule, texts), result);
-        if (!appendTradeResult(row, result))
-            anyFailed = true;
-        if (std::fwrite(row.data(), 1, row.size(), out) != row.size())
-            break;
-    }
-    return anyFailed ? status::tradeFailed : status::ok;
+    // A full disk or a closed pipe ends the sweep: no later row can be
+    // written either.
+    const bool allCalculated = sweepRows(findvals(panel.feeSettings(), 0, 0, 0),
+        withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)), sweep.kFrom,
+        sweep.kTo, sweep.kStep, [out](const std::string &row) {
+            return std::fwrite(row.data(), 1, row.size(), out) == row.size();
+        });
+    return allCalculated ? status::ok : status::tradeFailed;
 }
 
 // --compare: the trade under each schedule file, as a batch row after the
@@ -371,7 +295,7 @@ int runCompare(
     }
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
     std::fputs("schedule,", out);
-    std::fputs(batchHeader, out);
+    std::fputs(tradeCsvHeader(), out);
     const TradeTexts texts { withoutLineBreaks(options.texts.at(0)),
         withoutLineBreaks(options.texts.at(1)), withoutLineBreaks(options.texts.at(2)) };
     RequestResult result;

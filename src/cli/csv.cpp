@@ -150,28 +150,6 @@ bool CsvReader::next(CsvRecord &record)
     }
 }
 
-void appendCsvField(std::string &out, std::string_view field)
-{
-    bool plain = true;
-    for (const char c : field) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : field) {
-        if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
-
 const char *csvProblemText(CsvProblem p)
 {
     switch (p) {

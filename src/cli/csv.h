@@ -98,10 +98,6 @@ private:
     std::size_t m_recordBytes = 0;
 };
 
-// Appends field to out as one CSV field: in quotes, with each quote doubled,
-// when it holds a comma, a quote, a CR or an LF; as it stands otherwise.
-void appendCsvField(std::string &out, std::string_view field);
-
 // A short English description of a problem, for the message on stderr.
 const char *csvProblemText(CsvProblem p);
 

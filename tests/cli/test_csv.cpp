@@ -1,4 +1,5 @@
 #include "cli/csv.h"
+#include "core/calc/trade_csv.h"
 
 #include <QTest>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 using namespace tarnwick::cli;
+using tarnwick::appendCsvField;
 
 namespace {
 
