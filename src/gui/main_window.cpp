@@ -3,6 +3,7 @@
 #include "core/platform.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/explorer/explorer_window.h"
 #include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_results.h"
 #include "gui/panels/ctl_tabs.h"
@@ -131,6 +132,9 @@ void MainWindow::buildMenus()
     // The windows beside the main window, between File and Help.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools"));
+    addEntry(tools, "SellPriceExplorer", QStringLiteral("Sell &price explorer..."), [this] {
+        openExplorer();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
@@ -172,6 +176,15 @@ Dialogs &MainWindow::dialogs()
         connect(m_dialogs, &Dialogs::currencyChosen, &m_model, &MainWindowModel::changeCurrency);
     }
     return *m_dialogs;
+}
+
+void MainWindow::openExplorer()
+{
+    // Created on its first opening, so that start-up makes nothing of Qt
+    // Charts; afterwards shown again as it was left.
+    if (!m_explorer)
+        m_explorer = new ExplorerWindow(m_model, m_platform, this);
+    m_explorer->open();
 }
 
 void MainWindow::butOutput_Click()

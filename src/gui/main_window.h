@@ -15,9 +15,10 @@ class CtlResults;
 class CtlTabs;
 class CtlVar;
 class Dialogs;
+class ExplorerWindow;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
-// over the three panels, and the File and Help menus. It shows the state of
+// over the three panels, and the File, Tools and Help menus. It shows the state of
 // its MainWindowModel after every change and forwards every command to it;
 // the rules are in the model.
 class MainWindow final : public QMainWindow
@@ -37,6 +38,10 @@ public:
     // The currency, About and save-results dialogs and the help command,
     // created on first use.
     Dialogs &dialogs();
+    // "Sell &price explorer..." (Ctrl+E): the explorer window beside this
+    // one, created on its first opening; none before.
+    void openExplorer();
+    ExplorerWindow *explorer() const { return m_explorer; }
 
 protected:
     // The pointer hints of the tabs, the trade panel and the fee switches
@@ -62,6 +67,7 @@ private:
     CtlResults *m_results = nullptr;
     QAction *m_saveResults = nullptr;
     Dialogs *m_dialogs = nullptr;
+    ExplorerWindow *m_explorer = nullptr;
 };
 
 } // namespace tarnwick

@@ -497,10 +497,11 @@ QString ExplorerModel::readoutText() const
     return parts.join(QStringLiteral(", "));
 }
 
-std::string ExplorerModel::sweepCsv() const
+std::string ExplorerModel::copyData()
 {
     if (!m_valid)
         return {};
+    m_status = QStringLiteral("Copied the figures at %1 prices as CSV").arg(m_points.size());
     std::string csv = tradeCsvHeader();
     sweepRows(findvals(m_fees, 0, 0, 0), m_trade.units, m_trade.initial, m_range.kFrom, m_range.kTo,
         m_step, [&csv](const std::string &row) {
@@ -519,7 +520,12 @@ bool ExplorerModel::saveImage(Platform &platform, const std::function<QByteArray
     if (!path)
         return false;
     m_imageFolder = QFileInfo(*path).absolutePath();
-    return outputBytes(*path, png(), platform.boxes);
+    if (!outputBytes(*path, png(), platform.boxes)) {
+        m_status.clear(); // the box said why
+        return false;
+    }
+    m_status = QStringLiteral("Image saved as ") + *path;
+    return true;
 }
 
 } // namespace tarnwick

@@ -168,11 +168,15 @@ public:
 
     // "Copy data": the CSV tarnwick-calc --sweep writes for the chart's
     // prices (header and rows, "\n" line ends); empty when not valid.
-    std::string sweepCsv() const;
+    // status() then says what was copied.
+    std::string copyData();
     // "Save image...": asks for a file (PNG, the folder last used, at first
     // the current folder) and writes png() to it through outputBytes, which
-    // reports a failure. False when cancelled or not written.
+    // reports a failure. False when cancelled or not written; status() says
+    // where a saved image went.
     bool saveImage(Platform &platform, const std::function<QByteArray()> &png);
+    // What the last export did; empty before the first.
+    const QString &status() const { return m_status; }
 
 private:
     void update();
@@ -225,6 +229,7 @@ private:
     std::optional<std::size_t> m_cursor;
 
     QString m_imageFolder;
+    QString m_status;
 };
 
 } // namespace tarnwick

@@ -433,7 +433,7 @@ private Q_SLOTS:
         QVERIFY(!model.cursor());
         QCOMPARE(model.breakEvenAnswer(), QString());
         QCOMPARE(model.targetProfitAnswer(), QString());
-        QCOMPARE(model.sweepCsv(), std::string());
+        QCOMPARE(model.copyData(), std::string());
 
         model.setTrade(defaultSchedule(), trade("1000", "5", "6"));
         QVERIFY(model.valid());
@@ -617,13 +617,14 @@ private Q_SLOTS:
     {
         ExplorerModel model = workedExample();
         model.setRangeTexts(QStringLiteral("5.104"), QStringLiteral("5.106"));
-        QCOMPARE(model.sweepCsv(),
+        QCOMPARE(model.copyData(),
             std::string("units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,"
                         "commission,commission_purchase,commission_sale,stamp_duty,recovered,"
                         "margin_pct,net_profit,errors\n"
                         "1000,5,5.104,5065,5.105,4.999,105,0,80,40,40,25,5064,-0,-1,\n"
                         "1000,5,5.105,5065,5.105,5,105,0,80,40,40,25,5065,0,0,\n"
                         "1000,5,5.106,5065,5.105,5.001,105,0,80,40,40,25,5066,0,1,\n"));
+        QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
     }
 
     // "Save image...": the desktop's dialog in the folder last used, and
@@ -655,11 +656,13 @@ private Q_SLOTS:
         QVERIFY(model.saveImage(platform, picture));
         QCOMPARE(test::readFile(path), png);
         QVERIFY(fake.boxes.isEmpty());
+        QCOMPARE(model.status(), u"Image saved as "_qs + path);
 
         // The next question opens where the last file went; a folder that
         // is not there is reported.
         fake.fileAnswers.append(dir.filePath(QStringLiteral("gone/profit.png")));
         QVERIFY(!model.saveImage(platform, picture));
+        QCOMPARE(model.status(), QString());
         QCOMPARE(fake.fileQuestions.at(2).folder, dir.filePath(QStringLiteral("charts")));
         QCOMPARE(fake.boxes.size(), 1);
     }
