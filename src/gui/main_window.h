@@ -14,6 +14,7 @@ class CtlCalc;
 class CtlResults;
 class CtlTabs;
 class CtlVar;
+class CompareWindow;
 class Dialogs;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
@@ -37,6 +38,8 @@ public:
     // The currency, About and save-results dialogs and the help command,
     // created on first use.
     Dialogs &dialogs();
+    // "Compare &schedules...", none before its first opening.
+    CompareWindow *compareWindow() const { return m_compare; }
 
 protected:
     // The pointer hints of the tabs, the trade panel and the fee switches
@@ -51,6 +54,7 @@ private:
     // "Save &Output to file...", also run by the File menu's
     // "S&aveResults...".
     void butOutput_Click();
+    void showCompare();
 
     Platform &m_platform;
     MainWindowModel m_model;
@@ -62,6 +66,7 @@ private:
     CtlResults *m_results = nullptr;
     QAction *m_saveResults = nullptr;
     Dialogs *m_dialogs = nullptr;
+    CompareWindow *m_compare = nullptr;
 };
 
 } // namespace tarnwick

@@ -46,6 +46,8 @@ struct FeeSettings
     QString txtPTM;
     QString txtFlat;
     Currency pubcurrency = Currency::None;
+
+    friend bool operator==(const FeeSettings &, const FeeSettings &) = default;
 };
 
 // The three texts of the trade panel, exactly as typed.
@@ -54,6 +56,8 @@ struct TradeTexts
     QString units;
     QString initial;
     QString selling;
+
+    friend bool operator==(const TradeTexts &, const TradeTexts &) = default;
 };
 
 // The eight inputs of one calculation, in the order calculate takes them.
