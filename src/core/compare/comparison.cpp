@@ -51,7 +51,9 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
     column.name
         = source.path.isEmpty() ? QStringLiteral("Current") : QFileInfo(source.path).fileName();
     if (!source.fees) {
-        column.problems = source.fileError.split(QStringLiteral("\r\n"));
+        // One problem a line; the reporter's second line begins with a blank.
+        for (const QString &line : source.fileError.split(QStringLiteral("\r\n")))
+            column.problems.append(line.trimmed());
         return column;
     }
     const FeeSettings &fees = *source.fees;
@@ -92,13 +94,8 @@ std::vector<QStringList> cells(const std::vector<ScheduleColumn> &columns)
             QString cell;
             if (!column.figures.isEmpty())
                 cell = column.figures[i];
-            else if (i == 0) {
-                // On one line: the reporter's lines begin with a blank.
-                QStringList parts;
-                for (const QString &problem : column.problems)
-                    parts.append(problem.trimmed());
-                cell = parts.join(QStringLiteral("; "));
-            }
+            else if (i == 0)
+                cell = column.problems.join(QStringLiteral("; "));
             table[static_cast<std::size_t>(i) + 1].append(cell);
         }
     }

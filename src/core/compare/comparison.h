@@ -34,7 +34,7 @@ struct ScheduleColumn
     // schedule's own currency; empty when the schedule gave none.
     QStringList figures;
     // Why there are no figures: the file error's message, or the request's
-    // validation messages, one a line.
+    // validation messages, one an entry, without blanks at either end.
     QStringList problems;
     bool cheapest = false; // the highest net profit of all (ties mark each)
     double netprofit = 0;

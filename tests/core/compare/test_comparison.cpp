@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(columns[0].cheapest);
         QCOMPARE(columns[1].figures, QStringList());
         QCOMPARE(columns[1].problems,
-            (QStringList { QStringLiteral("Error, ") + missing, u" invalid file name"_qs }));
+            (QStringList { QStringLiteral("Error, ") + missing, u"invalid file name"_qs }));
         QVERIFY(!columns[1].cheapest);
         QCOMPARE(columns[2].problems,
             QStringList { u"Error009: Commission must be greater than 0% and less then 100%"_qs });
