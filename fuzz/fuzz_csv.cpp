@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/csv.h"
+#include "core/calc/trade_csv.h"
 
 #include <QDir>
 
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::size_t i = 0; i < r.fields.size(); ++i) {
             if (i > 0)
                 written += ',';
-            cli::appendCsvField(written, r.fields[i]);
+            appendCsvField(written, r.fields[i]);
         }
         written += "\r\n";
         expected.push_back(r);

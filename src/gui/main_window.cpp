@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "gui/common/look.h"
+#include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
 #include "gui/panels/ctl_calc.h"
@@ -132,6 +133,9 @@ void MainWindow::buildMenus()
     // The windows beside the main window, between File and Help.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools"));
+    addEntry(tools, "CompareSchedules", QStringLiteral("Compare &schedules..."), [this] {
+        showCompare();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     addEntry(tools, "SellPriceExplorer", QStringLiteral("Sell &price explorer..."), [this] {
         openExplorer();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -176,6 +180,18 @@ Dialogs &MainWindow::dialogs()
         connect(m_dialogs, &Dialogs::currencyChosen, &m_model, &MainWindowModel::changeCurrency);
     }
     return *m_dialogs;
+}
+
+void MainWindow::showCompare()
+{
+    // Created the first time it opens: start-up stays lean.
+    if (!m_compare)
+        m_compare = new CompareWindow(m_model, m_platform, this);
+    else
+        m_compare->model().refresh();
+    m_compare->show();
+    m_compare->raise();
+    m_compare->activateWindow();
 }
 
 void MainWindow::openExplorer()

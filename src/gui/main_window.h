@@ -14,13 +14,14 @@ class CtlCalc;
 class CtlResults;
 class CtlTabs;
 class CtlVar;
+class CompareWindow;
 class Dialogs;
 class ExplorerWindow;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
-// over the three panels, and the File, Tools and Help menus. It shows the state of
-// its MainWindowModel after every change and forwards every command to it;
-// the rules are in the model.
+// over the three panels, and the File, Tools and Help menus. It shows the
+// state of its MainWindowModel after every change and forwards every command
+// to it; the rules are in the model.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -38,10 +39,10 @@ public:
     // The currency, About and save-results dialogs and the help command,
     // created on first use.
     Dialogs &dialogs();
-    // "Sell &price explorer..." (Ctrl+E): the explorer window beside this
-    // one, created on its first opening; none before.
-    void openExplorer();
-    ExplorerWindow *explorer() const { return m_explorer; }
+    // "Compare &schedules...", none before its first opening.
+    CompareWindow *compareWindow() const { return m_compare; }
+    // "Sell &price explorer...", none before its first opening.
+    ExplorerWindow *explorerWindow() const { return m_explorer; }
 
 protected:
     // The pointer hints of the tabs, the trade panel and the fee switches
@@ -56,6 +57,8 @@ private:
     // "Save &Output to file...", also run by the File menu's
     // "S&aveResults...".
     void butOutput_Click();
+    void showCompare();
+    void openExplorer();
 
     Platform &m_platform;
     MainWindowModel m_model;
@@ -67,6 +70,7 @@ private:
     CtlResults *m_results = nullptr;
     QAction *m_saveResults = nullptr;
     Dialogs *m_dialogs = nullptr;
+    CompareWindow *m_compare = nullptr;
     ExplorerWindow *m_explorer = nullptr;
 };
 

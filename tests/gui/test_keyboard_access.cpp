@@ -6,6 +6,7 @@
 #include "gui/dialogs/help_window.h"
 #include "gui/dialogs/save_data_dialog.h"
 #include "gui/panels/ctl_tabs.h"
+#include "user_input.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -23,33 +24,12 @@
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
+using tarnwick::test::focusName;
+using tarnwick::test::keyTarget;
+using tarnwick::test::press;
+using tarnwick::test::type;
 
 namespace {
-
-// Where a key the user presses goes: an open menu, or the focused control.
-QWidget *keyTarget()
-{
-    if (QWidget *popup = QApplication::activePopupWidget())
-        return popup;
-    return QApplication::focusWidget();
-}
-
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QVERIFY(keyTarget());
-    QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
-}
-
-void type(const QString &text)
-{
-    QVERIFY(keyTarget());
-    QTest::keyClicks(keyTarget(), text);
-}
-
-QString focusName()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
 
 // Every accessibility event the program raises while a test looks.
 struct AccessibleEvents

@@ -1,0 +1,116 @@
+#include "core/compare/compare_model.h"
+
+#include "core/files/text_writer.h"
+#include "core/platform.h"
+#include "core/settings/settings_file.h"
+#include "core/window/main_window_model.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarnwick {
+
+QString scheduleListPath(const QString &root)
+{
+    return root + QStringLiteral("twSchedules.txt");
+}
+
+QStringList readScheduleList(const QString &root)
+{
+    QFile file(scheduleListPath(root));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList paths;
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            paths.append(QString::fromUtf8(line));
+    }
+    return paths;
+}
+
+bool writeScheduleList(const QString &root, const QStringList &paths, MessageBoxes &boxes)
+{
+    QByteArray bytes;
+    for (const QString &path : paths)
+        bytes += path.toUtf8() + '\n';
+    return outputBytes(scheduleListPath(root), bytes, boxes);
+}
+
+CompareModel::CompareModel(MainWindowModel &main, Platform &platform, QObject *parent)
+    : QObject(parent)
+    , m_main(main)
+    , m_platform(platform)
+    , m_paths(readScheduleList(main.root()))
+    , m_folder(main.root())
+{
+    // The comparison follows the trade panel and the fee panel as they
+    // change.
+    connect(&m_main, &MainWindowModel::changed, this, &CompareModel::follow);
+    connect(&m_main, &MainWindowModel::feesChanged, this, &CompareModel::follow);
+    refresh();
+}
+
+void CompareModel::follow()
+{
+    if (m_main.fees().feeSettings() != m_fees || m_main.trade() != m_trade)
+        refresh();
+}
+
+void CompareModel::refresh()
+{
+    m_fees = m_main.fees().feeSettings();
+    m_trade = m_main.trade();
+    std::vector<ScheduleSource> sources { ScheduleSource { QString(), m_fees, QString() } };
+    for (const QString &path : m_paths)
+        sources.push_back(readSchedule(path));
+    m_columns = compareSchedules(sources, m_trade);
+    Q_EMIT changed();
+}
+
+void CompareModel::addSchedule()
+{
+    const auto path = m_platform.files.fileToOpen(
+        { QStringLiteral("Add a schedule"), m_folder, scheduleFilters() });
+    if (!path)
+        return;
+    m_folder = QFileInfo(*path).absolutePath();
+    const QString added = QFileInfo(*path).absoluteFilePath();
+    if (!m_paths.contains(added)) {
+        m_paths.append(added);
+        saveList();
+    }
+    refresh();
+}
+
+void CompareModel::removeSchedule(int column)
+{
+    if (column < 1 || column > m_paths.size())
+        return;
+    m_paths.removeAt(column - 1);
+    saveList();
+    refresh();
+}
+
+void CompareModel::saveList()
+{
+    writeScheduleList(m_main.root(), m_paths, m_platform.boxes);
+}
+
+QString CompareModel::copyText() const
+{
+    return comparisonTabText(m_columns);
+}
+
+void CompareModel::saveCsv()
+{
+    const auto path = m_platform.files.fileToSave({ QStringLiteral("Save the comparison as CSV"),
+        m_folder, { QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)") } });
+    if (!path)
+        return;
+    m_folder = QFileInfo(*path).absolutePath();
+    outputBytes(*path, comparisonCsv(m_columns), m_platform.boxes);
+}
+
+} // namespace tarnwick

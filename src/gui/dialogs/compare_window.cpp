@@ -1,0 +1,120 @@
+#include "gui/dialogs/compare_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+namespace {
+
+QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    // Return presses a focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_model(main, platform)
+    , m_table(new QTableWidget(this))
+    , m_add(makeButton(QStringLiteral("&Add..."), "compareAdd", this))
+    , m_remove(makeButton(QStringLiteral("&Remove"), "compareRemove", this))
+    , m_copy(makeButton(QStringLiteral("&Copy"), "compareCopy", this))
+    , m_saveCsv(makeButton(QStringLiteral("Save as CS&V..."), "compareSaveCsv", this))
+    , m_close(makeButton(QStringLiteral("C&lose"), "compareClose", this))
+{
+    setObjectName(QStringLiteral("compareWindow"));
+    setWindowTitle(QStringLiteral("Compare schedules"));
+    resize(640, 380);
+
+    m_table->setObjectName(QStringLiteral("compareTable"));
+    m_table->setAccessibleName(QStringLiteral("Comparison of the schedules"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the table for the buttons; the arrow keys move within it.
+    m_table->setTabKeyNavigation(false);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : { m_add, m_remove, m_copy, m_saveCsv })
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_table);
+    layout->addLayout(buttons);
+
+    connect(m_add, &QPushButton::clicked, &m_model, &CompareModel::addSchedule);
+    connect(m_remove, &QPushButton::clicked, this,
+        [this] { m_model.removeSchedule(m_table->currentColumn()); });
+    connect(m_copy, &QPushButton::clicked, this,
+        [this] { QGuiApplication::clipboard()->setText(m_model.copyText()); });
+    connect(m_saveCsv, &QPushButton::clicked, &m_model, &CompareModel::saveCsv);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window, as it closes the program's dialogs.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
+    connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
+    refresh();
+}
+
+void CompareWindow::refresh()
+{
+    const int current = m_table->currentColumn();
+    const QStringList rows = comparisonRows();
+    const std::vector<ScheduleColumn> &columns = m_model.columns();
+    m_table->clearSpans();
+    m_table->setRowCount(int(rows.size()));
+    m_table->setColumnCount(int(columns.size()));
+    m_table->setVerticalHeaderLabels(rows);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const ScheduleColumn &column = columns[static_cast<std::size_t>(c)];
+        auto *header = new QTableWidgetItem(column.header());
+        header->setToolTip(column.path);
+        if (column.cheapest) {
+            QFont bold = header->font();
+            bold.setBold(true);
+            header->setFont(bold);
+        }
+        m_table->setHorizontalHeaderItem(c, header);
+        for (int r = 0; r < int(rows.size()); ++r) {
+            QString text;
+            if (!column.figures.isEmpty())
+                text = column.figures[r];
+            else if (r == 0)
+                text = column.problems.join(QLatin1Char('\n'));
+            auto *item = new QTableWidgetItem(text);
+            item->setTextAlignment(column.figures.isEmpty() ? Qt::AlignLeft | Qt::AlignTop
+                                                            : Qt::AlignRight | Qt::AlignVCenter);
+            item->setToolTip(column.figures.isEmpty() ? text : QString());
+            m_table->setItem(r, c, item);
+        }
+        // A column without figures says why, once, over its whole height.
+        if (column.figures.isEmpty() && rows.size() > 1)
+            m_table->setSpan(0, c, int(rows.size()), 1);
+    }
+    if (current >= 0 && current < m_table->columnCount())
+        m_table->setCurrentCell(qMax(0, m_table->currentRow()), current);
+    updateRemove();
+}
+
+void CompareWindow::updateRemove()
+{
+    // "Current" is the fee panel itself: only a file can be removed.
+    m_remove->setEnabled(m_table->currentColumn() >= 1);
+}
+
+} // namespace tarnwick

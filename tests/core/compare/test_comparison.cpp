@@ -1,0 +1,234 @@
+#include "calc_fixtures.h"
+#include "core/compare/compare_model.h"
+#include "core/compare/comparison.h"
+#include "core/window/main_window_model.h"
+#include "fake_platform.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarnwick;
+
+namespace {
+
+// A rate with its minimum and no maximum.
+FeeSettings rateWithoutMaximum()
+{
+    return test::defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
+}
+
+const TradeTexts workedExample { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") };
+
+const QByteArray defaultFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+                               "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n\xA3\r\n\r\n\r\n\r\n";
+
+} // namespace
+
+class TestComparison : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // Three schedules on the worked example, to the penny: the report's £40
+    // of commission is £39.99 here, and the cheapest is marked in words.
+    void threeSchedulesSideBySide()
+    {
+        const std::vector<ScheduleSource> sources {
+            { QString(), test::defaultSchedule(), QString() },
+            { QStringLiteral("/brokers/flat 12.txt"), test::flatSchedule(), QString() },
+            { QStringLiteral("/brokers/rate.txt"), rateWithoutMaximum(), QString() },
+        };
+        const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
+        QCOMPARE(columns.size(), std::size_t(3));
+        QCOMPARE(comparisonRows(),
+            (QStringList { u"Amount risked"_qs, u"Break-even (report)"_qs, u"Exact break-even"_qs,
+                u"Fees"_qs, u"Commission on purchase"_qs, u"Commission on sale"_qs,
+                u"Stamp duty"_qs, u"Levy"_qs, u"Amount recovered"_qs, u"Margin"_qs,
+                u"Net profit"_qs }));
+        QCOMPARE(columns[0].figures,
+            (QStringList { u"£5064.99"_qs, u"£5.105"_qs, u"£5.105"_qs, u"£104.98"_qs, u"£39.99"_qs,
+                u"£39.99"_qs, u"£25.00"_qs, u"£0.00"_qs, u"£5960.01"_qs, u"17.67%"_qs,
+                u"£895.02"_qs }));
+        QCOMPARE(columns[1].figures,
+            (QStringList { u"£5037.00"_qs, u"£5.049"_qs, u"£5.049"_qs, u"£49.00"_qs, u"£12.00"_qs,
+                u"£12.00"_qs, u"£25.00"_qs, u"£0.00"_qs, u"£5988.00"_qs, u"18.88%"_qs,
+                u"£951.00"_qs }));
+        // The report's estimate, 5.126, still loses: 5126 x 0.99 is 5074.74.
+        QCOMPARE(columns[2].figures,
+            (QStringList { u"£5075.00"_qs, u"£5.126"_qs, u"£5.127"_qs, u"£135.00"_qs, u"£50.00"_qs,
+                u"£60.00"_qs, u"£25.00"_qs, u"£0.00"_qs, u"£5940.00"_qs, u"17.04%"_qs,
+                u"£865.00"_qs }));
+        QCOMPARE(columns[0].header(), QStringLiteral("Current"));
+        QCOMPARE(columns[1].header(), QStringLiteral("flat 12.txt (cheapest)"));
+        QCOMPARE(columns[1].path, QStringLiteral("/brokers/flat 12.txt"));
+        QCOMPARE(columns[2].header(), QStringLiteral("rate.txt"));
+
+        QCOMPARE(comparisonTabText(columns),
+            QStringLiteral("\tCurrent\tflat 12.txt (cheapest)\trate.txt\n"
+                           "Amount risked\t£5064.99\t£5037.00\t£5075.00\n"
+                           "Break-even (report)\t£5.105\t£5.049\t£5.126\n"
+                           "Exact break-even\t£5.105\t£5.049\t£5.127\n"
+                           "Fees\t£104.98\t£49.00\t£135.00\n"
+                           "Commission on purchase\t£39.99\t£12.00\t£50.00\n"
+                           "Commission on sale\t£39.99\t£12.00\t£60.00\n"
+                           "Stamp duty\t£25.00\t£25.00\t£25.00\n"
+                           "Levy\t£0.00\t£0.00\t£0.00\n"
+                           "Amount recovered\t£5960.01\t£5988.00\t£5940.00\n"
+                           "Margin\t17.67%\t18.88%\t17.04%\n"
+                           "Net profit\t£895.02\t£951.00\t£865.00\n"));
+    }
+
+    // Ties mark every tied column; a schedule in dollars shows dollars.
+    void tiesAndCurrencies()
+    {
+        const FeeSettings dollars
+            = test::defaultScheduleWith([](FeeSettings &f) { f.pubcurrency = Currency::Dollar; });
+        const std::vector<ScheduleColumn> columns
+            = compareSchedules({ { QString(), test::defaultSchedule(), QString() },
+                                   { QStringLiteral("us.txt"), dollars, QString() } },
+                workedExample);
+        QVERIFY(columns[0].cheapest);
+        QVERIFY(columns[1].cheapest);
+        QCOMPARE(columns[1].figures.last(), QStringLiteral("$895.02"));
+    }
+
+    // A file that cannot be read, and a schedule whose request fails, keep
+    // their columns, which say why; neither is ever the cheapest. The CSV
+    // quotes what needs it.
+    void columnsWithoutFigures()
+    {
+        const QString missing = m_dir.filePath(QStringLiteral("gone.txt"));
+        const FeeSettings zeroRate
+            = test::defaultScheduleWith([](FeeSettings &f) { f.txtCommission = u"0"_qs; });
+        const std::vector<ScheduleColumn> columns = compareSchedules(
+            { { QString(), test::flatSchedule(), QString() }, readSchedule(missing),
+                { QStringLiteral("zero.txt"), zeroRate, QString() } },
+            workedExample);
+        QVERIFY(columns[0].cheapest);
+        QCOMPARE(columns[1].figures, QStringList());
+        QCOMPARE(columns[1].problems,
+            (QStringList { QStringLiteral("Error, ") + missing, u"invalid file name"_qs }));
+        QVERIFY(!columns[1].cheapest);
+        QCOMPARE(columns[2].problems,
+            QStringList { u"Error009: Commission must be greater than 0% and less then 100%"_qs });
+        QVERIFY(!columns[2].cheapest);
+
+        const QByteArray csv = comparisonCsv(columns);
+        const QList<QByteArray> lines = csv.split('\n');
+        QCOMPARE(lines[0], ",Current (cheapest),gone.txt,zero.txt");
+        QCOMPARE(lines[1],
+            "Amount risked,\xC2\xA3"
+            "5037.00,\"Error, "
+                + missing.toUtf8()
+                + "; invalid file name\",Error009: Commission must be greater than 0% and less "
+                  "then 100%");
+        QCOMPARE(lines[2],
+            "Break-even (report),\xC2\xA3"
+            "5.049,,");
+        QCOMPARE(lines.size(), 13); // a header, eleven rows, and the end of the last
+    }
+
+    void readingASchedule()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("default.txt"));
+        QVERIFY(test::writeFile(path, defaultFile));
+        const ScheduleSource read = readSchedule(path);
+        QVERIFY(read.fees);
+        QCOMPARE(
+            *read.fees, test::defaultScheduleWith([](FeeSettings &f) { f.txtFlat = u"12"_qs; }));
+        const QString cut = m_dir.filePath(QStringLiteral("cut.txt"));
+        QVERIFY(test::writeFile(cut, QByteArrayLiteral("1.00\r\n")));
+        QCOMPARE(
+            readSchedule(cut).fileError, QStringLiteral("Error: 62\r\nInput past end of file"));
+    }
+
+    // The list of files is kept in twSchedules.txt beside the settings file:
+    // one path a line, UTF-8; the next run finds it again.
+    void theListIsRemembered()
+    {
+        QTemporaryDir folder;
+        const QString root = folder.path() + QLatin1Char('/');
+        QCOMPARE(readScheduleList(root), QStringList());
+        test::FakePlatform fake;
+        const QStringList paths { u"/home/josé/Broker £.txt"_qs, u"/tmp/b.txt"_qs };
+        QVERIFY(writeScheduleList(root, paths, fake));
+        QCOMPARE(test::readFile(folder.filePath(QStringLiteral("twSchedules.txt"))),
+            QByteArray("/home/jos\xC3\xA9/Broker \xC2\xA3.txt\n/tmp/b.txt\n"));
+        QCOMPARE(readScheduleList(root), paths);
+        // Written elsewhere with CR LF and an empty line, it reads the same.
+        QVERIFY(test::writeFile(folder.filePath(QStringLiteral("twSchedules.txt")),
+            QByteArray("/a.txt\r\n\r\n/b.txt")));
+        QCOMPARE(readScheduleList(root), (QStringList { u"/a.txt"_qs, u"/b.txt"_qs }));
+    }
+
+    // The model: files added through the dialog (once each), removed, kept
+    // in the list, and the comparison following the panels.
+    void theModelFollowsThePanels()
+    {
+        QTemporaryDir folder;
+        test::FakePlatform fake;
+        fake.appFolder = folder.path();
+        Platform platform = fake.platform();
+        MainWindowModel main(platform);
+        main.startUp();
+        const QString flat = folder.filePath(QStringLiteral("flat.txt"));
+        QVERIFY(test::writeFile(flat,
+            "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n\xA3\r\n"
+            "\r\n\r\n\r\n"));
+
+        auto model = std::make_unique<CompareModel>(main, platform);
+        QCOMPARE(model->columns().size(), std::size_t(1));
+        QCOMPARE(model->columns()[0].problems.first(),
+            QStringLiteral("Error001: Must enter a positive number of units"));
+        fake.fileAnswers = { flat, flat, std::nullopt };
+        model->addSchedule();
+        model->addSchedule();
+        model->addSchedule();
+        QCOMPARE(model->schedules(), QStringList { flat });
+        QCOMPARE(test::readFile(folder.filePath(QStringLiteral("twSchedules.txt"))),
+            flat.toUtf8() + '\n');
+
+        QSignalSpy changed(model.get(), &CompareModel::changed);
+        main.initcalc(QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(model->columns()[1].figures.last(), QStringLiteral("£951.00"));
+        QVERIFY(model->columns()[1].cheapest);
+        // A maximum of £12 makes the fee panel as cheap as the flat £12:
+        // a tie marks both.
+        main.fees().setText(FeeRow::Max, QStringLiteral("12"));
+        QCOMPARE(model->columns()[0].figures.last(), QStringLiteral("£951.00"));
+        QVERIFY(model->columns()[0].cheapest);
+        QVERIFY(model->columns()[1].cheapest);
+        // A pointer hint changes nothing to compare.
+        const auto before = changed.size();
+        main.showHint(QStringLiteral("View Results"));
+        QCOMPARE(changed.size(), before);
+
+        // The next run finds the list.
+        model = std::make_unique<CompareModel>(main, platform);
+        QCOMPARE(model->schedules(), QStringList { flat });
+        model->removeSchedule(0); // "Current" stays
+        model->removeSchedule(1);
+        QCOMPARE(model->schedules(), QStringList());
+        QCOMPARE(test::readFile(folder.filePath(QStringLiteral("twSchedules.txt"))), QByteArray());
+
+        fake.fileAnswers = { folder.filePath(QStringLiteral("table.csv")) };
+        model->saveCsv();
+        QCOMPARE(test::readFile(folder.filePath(QStringLiteral("table.csv"))),
+            comparisonCsv(model->columns()));
+        QVERIFY(fake.boxes.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComparison)
+#include "test_comparison.moc"

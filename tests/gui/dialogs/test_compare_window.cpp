@@ -1,0 +1,406 @@
+#include "app_fixture.h"
+#include "gui/dialogs/compare_window.h"
+#include "user_input.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace tarnwick;
+using tarnwick::test::AppFixture;
+using tarnwick::test::press;
+using tarnwick::test::type;
+
+namespace {
+
+// Schedule files as the settings writer writes them: flat £12, and a rate
+// of 1% with its £11.99 minimum and no maximum.
+const QByteArray flatFile
+    = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+      "0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n\xA3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+const QByteArray rateFile
+    = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
+      "1\r\n1\r\n0\r\n1\r\n1\r\n0\r\n\xA3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+
+// The worked example under the default schedule (the fee panel as it starts),
+// flat £12 and the rate without a maximum.
+const QString threeColumns = QStringLiteral("\tCurrent\tflat.txt (cheapest)\trate.txt\n"
+                                            "Amount risked\t£5064.99\t£5037.00\t£5075.00\n"
+                                            "Break-even (report)\t£5.105\t£5.049\t£5.126\n"
+                                            "Exact break-even\t£5.105\t£5.049\t£5.127\n"
+                                            "Fees\t£104.98\t£49.00\t£135.00\n"
+                                            "Commission on purchase\t£39.99\t£12.00\t£50.00\n"
+                                            "Commission on sale\t£39.99\t£12.00\t£60.00\n"
+                                            "Stamp duty\t£25.00\t£25.00\t£25.00\n"
+                                            "Levy\t£0.00\t£0.00\t£0.00\n"
+                                            "Amount recovered\t£5960.01\t£5988.00\t£5940.00\n"
+                                            "Margin\t17.67%\t18.88%\t17.04%\n"
+                                            "Net profit\t£895.02\t£951.00\t£865.00\n");
+
+// The main window with the compare window beside it, on a scripted desktop.
+struct CompareFixture : AppFixture
+{
+    QString writeSchedule(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        if (!test::writeFile(path, bytes))
+            return QString();
+        return path;
+    }
+
+    // Ctrl+K, from wherever the keyboard is in the main window.
+    CompareWindow *openByKeyboard()
+    {
+        if (!activate())
+            return nullptr;
+        press(Qt::Key_K, Qt::ControlModifier);
+        CompareWindow *compare = window->compareWindow();
+        if (!compare)
+            return nullptr;
+        return test::waitForActive(compare) ? compare : nullptr;
+    }
+
+    // Back to the main window, as a click on it would.
+    bool backToMain()
+    {
+        window->activateWindow();
+        return test::waitForActive(window.get());
+    }
+
+    // Types over the text of the box the user clicks.
+    void retype(const char *box, const QString &text)
+    {
+        QTest::mouseClick(find(box), Qt::LeftButton);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+};
+
+// The table as the user sees it: the column headers, then each row's header
+// and cells, tab-separated.
+QString shown(const QTableWidget *table)
+{
+    QString text;
+    for (int c = 0; c < table->columnCount(); ++c)
+        text += QLatin1Char('\t') + table->horizontalHeaderItem(c)->text();
+    text += QLatin1Char('\n');
+    for (int r = 0; r < table->rowCount(); ++r) {
+        text += table->verticalHeaderItem(r)->text();
+        for (int c = 0; c < table->columnCount(); ++c)
+            text += QLatin1Char('\t') + table->item(r, c)->text();
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QStringList headers(const QTableWidget *table)
+{
+    QStringList names;
+    for (int c = 0; c < table->columnCount(); ++c)
+        names.append(table->horizontalHeaderItem(c)->text());
+    return names;
+}
+
+} // namespace
+
+class TestCompareWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // The worked example under three schedules, built with the keyboard
+    // alone: Ctrl+K, Add... twice through the file dialog, Copy and Save as
+    // CSV...; the list of files is kept for the next run.
+    void threeSchedulesOnTheWorkedExample()
+    {
+        CompareFixture app;
+        app.start();
+        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        const QString rate = app.writeSchedule(QStringLiteral("rate.txt"), rateFile);
+        app.window->model().initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        CompareWindow *compare = app.openByKeyboard();
+        QVERIFY(compare);
+        QTableWidget *table = compare->table();
+        QCOMPARE(headers(table), QStringList { QStringLiteral("Current (cheapest)") });
+        QCOMPARE(QApplication::focusWidget(), table);
+
+        // An access key presses its button as a click does, after a moment.
+        app.fake.fileAnswers = { flat, rate };
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.fake.fileQuestions.size(), 1);
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.fake.fileQuestions.size(), 2);
+        QCOMPARE(app.fake.fileQuestions[0].title, QStringLiteral("Add a schedule"));
+        QCOMPARE(app.fake.fileQuestions[0].filters,
+            (QStringList { u"Schedules (*.txt)"_qs, u"All files (*)"_qs }));
+        QCOMPARE(shown(table), threeColumns);
+        QCOMPARE(table->horizontalHeaderItem(1)->toolTip(), flat);
+        QCOMPARE(table->horizontalHeaderItem(2)->toolTip(), rate);
+        QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
+            flat.toUtf8() + '\n' + rate.toUtf8() + '\n');
+
+        QGuiApplication::clipboard()->clear();
+        press(Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), threeColumns);
+
+        const QString csv = app.dir.filePath(QStringLiteral("brokers.csv"));
+        app.fake.fileAnswers = { csv };
+        press(Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(QFile::exists(csv));
+        QCOMPARE(test::readFile(csv),
+            QByteArray(",Current,flat.txt (cheapest),rate.txt\n"
+                       "Amount risked,\xC2\xA3"
+                       "5064.99,\xC2\xA3"
+                       "5037.00,\xC2\xA3"
+                       "5075.00\n"
+                       "Break-even (report),\xC2\xA3"
+                       "5.105,\xC2\xA3"
+                       "5.049,\xC2\xA3"
+                       "5.126\n"
+                       "Exact break-even,\xC2\xA3"
+                       "5.105,\xC2\xA3"
+                       "5.049,\xC2\xA3"
+                       "5.127\n"
+                       "Fees,\xC2\xA3"
+                       "104.98,\xC2\xA3"
+                       "49.00,\xC2\xA3"
+                       "135.00\n"
+                       "Commission on purchase,\xC2\xA3"
+                       "39.99,\xC2\xA3"
+                       "12.00,\xC2\xA3"
+                       "50.00\n"
+                       "Commission on sale,\xC2\xA3"
+                       "39.99,\xC2\xA3"
+                       "12.00,\xC2\xA3"
+                       "60.00\n"
+                       "Stamp duty,\xC2\xA3"
+                       "25.00,\xC2\xA3"
+                       "25.00,\xC2\xA3"
+                       "25.00\n"
+                       "Levy,\xC2\xA3"
+                       "0.00,\xC2\xA3"
+                       "0.00,\xC2\xA3"
+                       "0.00\n"
+                       "Amount recovered,\xC2\xA3"
+                       "5960.01,\xC2\xA3"
+                       "5988.00,\xC2\xA3"
+                       "5940.00\n"
+                       "Margin,17.67%,18.88%,17.04%\n"
+                       "Net profit,\xC2\xA3"
+                       "895.02,\xC2\xA3"
+                       "951.00,\xC2\xA3"
+                       "865.00\n"));
+        QVERIFY(app.fake.boxes.isEmpty());
+
+        // The next run finds the same columns.
+        app.start();
+        app.window->model().initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        compare = app.openByKeyboard();
+        QVERIFY(compare);
+        QCOMPARE(shown(compare->table()), threeColumns);
+    }
+
+    // A file gone since it was added keeps its column, which says why, over
+    // its whole height; Remove takes a file's column away, never "Current".
+    void aMissingFileKeepsItsColumn()
+    {
+        CompareFixture app;
+        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        const QString gone = app.dir.filePath(QStringLiteral("gone.txt"));
+        QVERIFY(test::writeFile(app.dir.filePath(QStringLiteral("twSchedules.txt")),
+            gone.toUtf8() + '\n' + flat.toUtf8() + '\n'));
+        app.start();
+        app.window->model().initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        CompareWindow *compare = app.openByKeyboard();
+        QVERIFY(compare);
+        QTableWidget *table = compare->table();
+        QCOMPARE(headers(table),
+            (QStringList { u"Current"_qs, u"gone.txt"_qs, u"flat.txt (cheapest)"_qs }));
+        QCOMPARE(table->item(0, 1)->text(),
+            QStringLiteral("Error, ") + gone + QStringLiteral("\ninvalid file name"));
+        QCOMPARE(table->rowSpan(0, 1), 11);
+        QCOMPARE(table->item(10, 2)->text(), QStringLiteral("£951.00"));
+
+        // "Current" is the fee panel: nothing to remove.
+        auto *remove = compare->findChild<QPushButton *>(QStringLiteral("compareRemove"));
+        QVERIFY(!remove->isEnabled());
+        press(Qt::Key_Right);
+        QCOMPARE(table->currentColumn(), 1);
+        QVERIFY(remove->isEnabled());
+        press(Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(headers(table), (QStringList { u"Current"_qs, u"flat.txt (cheapest)"_qs }));
+        QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
+            flat.toUtf8() + '\n');
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // The window follows what the user types in either panel, keystroke by
+    // keystroke: a maximum below the minimum turns "Current" into its
+    // message; a maximum of £12 ties it with flat £12, and both are marked.
+    void followsWhatTheUserTypes()
+    {
+        CompareFixture app;
+        app.start();
+        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        app.window->model().initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        CompareWindow *compare = app.openByKeyboard();
+        QVERIFY(compare);
+        app.fake.fileAnswers = { flat };
+        press(Qt::Key_A, Qt::AltModifier);
+        QTableWidget *table = compare->table();
+        QTRY_COMPARE(table->columnCount(), 2);
+
+        QVERIFY(app.backToMain());
+        press(Qt::Key_1, Qt::ControlModifier);
+        app.retype("txtMax", QStringLiteral("1"));
+        QCOMPARE(table->item(0, 0)->text(),
+            QStringLiteral("Error006: Maximum must be greater than minimum"));
+        QCOMPARE(headers(table), (QStringList { u"Current"_qs, u"flat.txt (cheapest)"_qs }));
+        type(QStringLiteral("2"));
+        QCOMPARE(
+            headers(table), (QStringList { u"Current (cheapest)"_qs, u"flat.txt (cheapest)"_qs }));
+        QCOMPARE(table->item(10, 0)->text(), QStringLiteral("£951.00"));
+
+        press(Qt::Key_2, Qt::ControlModifier);
+        app.retype("txtunits", QStringLiteral("2000"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("£10062.00"));
+        QCOMPARE(table->item(10, 1)->text(), QStringLiteral("£1925.75"));
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // A screen reader reads the table cell by cell, each with its row and
+    // column headers.
+    void cellsReadWithTheirHeaders()
+    {
+        CompareFixture app;
+        app.start();
+        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        app.window->model().initcalc(
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        CompareWindow *compare = app.openByKeyboard();
+        QVERIFY(compare);
+        app.fake.fileAnswers = { flat };
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(compare->table()->columnCount(), 2);
+
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(compare->table());
+        QVERIFY(table && table->tableInterface());
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Comparison of the schedules"));
+        QCOMPARE(table->tableInterface()->rowCount(), 11);
+        QCOMPARE(table->tableInterface()->columnCount(), 2);
+        QAccessibleInterface *cell = table->tableInterface()->cellAt(10, 1);
+        QVERIFY(cell && cell->tableCellInterface());
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("£951.00"));
+        const QList<QAccessibleInterface *> rowHeader
+            = cell->tableCellInterface()->rowHeaderCells();
+        const QList<QAccessibleInterface *> columnHeader
+            = cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(rowHeader.size(), 1);
+        QCOMPARE(columnHeader.size(), 1);
+        QCOMPARE(rowHeader[0]->text(QAccessible::Name), QStringLiteral("Net profit"));
+        QCOMPARE(columnHeader[0]->text(QAccessible::Name), QStringLiteral("flat.txt (cheapest)"));
+    }
+
+    // Escape closes the window and the keyboard goes back to the main
+    // window, where it was; Ctrl+K brings the same window back.
+    void escapeClosesCtrlKReopens()
+    {
+        CompareFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(test::focusName(), QStringLiteral("txtunits"));
+        CompareWindow *compare = app.openByKeyboard();
+        QVERIFY(compare);
+        QVERIFY(app.window->isEnabled()); // not modal
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!compare->isVisible());
+        // The window manager hands the keyboard back to the main window.
+        QVERIFY(app.backToMain());
+        QCOMPARE(test::focusName(), QStringLiteral("txtunits"));
+        QCOMPARE(app.openByKeyboard(), compare);
+        // Tab reaches every control of the window and comes back round.
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            order.append(test::focusName());
+            press(Qt::Key_Tab);
+        }
+        order.append(test::focusName());
+        QCOMPARE(order,
+            (QStringList { u"compareTable"_qs, u"compareAdd"_qs, u"compareCopy"_qs,
+                u"compareSaveCsv"_qs, u"compareClose"_qs, u"compareTable"_qs }));
+        press(Qt::Key_Return); // on the table: nothing happens
+        QVERIFY(compare->isVisible());
+    }
+
+    // A schedule opened and saved again through the File menu is the same
+    // file, byte for byte; the settings file is not touched.
+    void scheduleRoundTripThroughTheFileMenu()
+    {
+        CompareFixture app;
+        app.start();
+        const QByteArray config = app.settingsBytes();
+        const QByteArray source = "2.5\r\n5\r\n20\r\n0.5\r\n25\r\n9.95\r\n1\r\n1\r\n1\r\n0\r\n"
+                                  "0\r\n0\r\n$\r\n300\r\n1.25\r\n1.5\r\n\r\n\r\n\r\n\r\n\r\n";
+        const QString path = app.writeSchedule(QStringLiteral("broker b.txt"), source);
+        QVERIFY(app.activate());
+
+        app.fake.fileAnswers = { path };
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_O);
+        QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Open schedule"));
+        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule opened"));
+        QCOMPARE(app.statusBot(), QStringLiteral("broker b.txt"));
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("2.5"));
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QStringLiteral("300"));
+
+        const QString copy = app.dir.filePath(QStringLiteral("copy.txt"));
+        app.fake.fileAnswers = { copy };
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_A); // the first of two entries with the letter a
+        press(Qt::Key_Return);
+        QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Save schedule as"));
+        QCOMPARE(test::readFile(copy), source);
+        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule saved"));
+        QCOMPARE(app.statusBot(), QStringLiteral("copy.txt"));
+        QCOMPARE(app.settingsBytes(), config);
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // A schedule cut short: the reporter's box, what was read stays on the
+    // panel, the rest is as it was.
+    void aScheduleThatFailsToOpen()
+    {
+        CompareFixture app;
+        app.start();
+        const QString path
+            = app.writeSchedule(QStringLiteral("short.txt"), QByteArrayLiteral("2.5\r\n5\r\n"));
+        QVERIFY(app.activate());
+        app.fake.fileAnswers = { path };
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_O);
+        QCOMPARE(app.fake.boxes.size(), 1);
+        QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Error: 62\r\nInput past end of file"));
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("2.5"));
+        QCOMPARE(app.find<QLineEdit>("txtMin")->text(), QStringLiteral("5"));
+        QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("39.99"));
+        QCOMPARE(app.statusBot(), QStringLiteral("Settings not fully loaded: ") + path);
+        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
+    }
+};
+
+QTEST_MAIN(TestCompareWindow)
+#include "test_compare_window.moc"
