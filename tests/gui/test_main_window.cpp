@@ -326,7 +326,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         MainWindow &window = app.start();
-        QStringList menus, file, help;
+        QStringList menus, file, tools, help;
         for (QAction *menu : window.menuBar()->actions())
             menus.append(menu->text());
         QCOMPARE(menus,
@@ -338,6 +338,11 @@ private Q_SLOTS:
             QStringLiteral("ResetVariables RestoreVariables SaveVariables OpenSchedule "
                            "SaveScheduleAs SaveResults Currency Exit")
                 .split(QLatin1Char(' ')));
+        for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
+            tools.append(entry->objectName());
+        QCOMPARE(tools,
+            (QStringList {
+                QStringLiteral("CompareSchedules"), QStringLiteral("SellPriceExplorer") }));
         for (QAction *entry : window.menuBar()->actions().at(2)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));

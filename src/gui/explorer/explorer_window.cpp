@@ -120,12 +120,14 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QChartView::focusInEvent(event);
-        focusChanged();
+        if (focusChanged)
+            focusChanged();
     }
     void focusOutEvent(QFocusEvent *event) override
     {
         QChartView::focusOutEvent(event);
-        focusChanged();
+        if (focusChanged)
+            focusChanged();
     }
 };
 
@@ -285,6 +287,7 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     // The chart, or in its place why there is none.
     buildChart();
     m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("stkChart"));
     m_stack->addWidget(m_view);
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("lblProblem"));
@@ -403,7 +406,12 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     refresh();
 }
 
-ExplorerWindow::~ExplorerWindow() = default;
+ExplorerWindow::~ExplorerWindow()
+{
+    // ~QWidget closes the window after this window's members are gone: the
+    // chart losing the keyboard then must not reach them.
+    m_view->focusChanged = nullptr;
+}
 
 void ExplorerWindow::buildChart()
 {
@@ -412,7 +420,8 @@ void ExplorerWindow::buildChart()
     m_chart->setDropShadowEnabled(false);
     m_chart->setBackgroundRoundness(0);
     m_chart->setMargins(QMargins(6, 6, 6, 6));
-    m_chart->legend()->setAlignment(Qt::AlignRight);
+    // Below the plot, which keeps the chart's width for the prices.
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->legend()->setShowToolTips(true);
     m_view = new ExplorerChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("chartView"));
@@ -513,6 +522,8 @@ void ExplorerWindow::open()
 {
     if (!m_placed) {
         m_placed = true;
+        // The keyboard starts on the chart, where the arrow keys read it.
+        m_stack->currentWidget()->setFocus();
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         resize(std::min(1000, area.width() * 9 / 10), std::min(640, area.height() * 9 / 10));
