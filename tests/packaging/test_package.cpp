@@ -131,6 +131,7 @@ void TestPackage::contents()
             QStringLiteral(
                 "-rw-r--r-- ./usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/Tarnwick.hlp"),
+            QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/explorer.png"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick-calc"),
         }));

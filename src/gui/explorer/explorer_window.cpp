@@ -271,6 +271,11 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     fromLabel->setBuddy(m_from);
     auto *toLabel = new QLabel(QStringLiteral("&To"), this);
     toLabel->setBuddy(m_to);
+    // Qt's size hint for the short "To" leaves its last letter under the
+    // box beside it.
+    for (QLabel *label : { fromLabel, toLabel })
+        label->setMinimumWidth(
+            label->fontMetrics().horizontalAdvance(label->text().remove(QLatin1Char('&'))) + 6);
     m_defaultRange = new QPushButton(QStringLiteral("&Default range"), this);
     m_defaultRange->setObjectName(QStringLiteral("cmdDefaultRange"));
     m_defaultRange->setAutoDefault(true);
@@ -311,7 +316,7 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
         = valueLabel("lblTargetProfitPrice", QStringLiteral("Price for the target profit"), this);
     m_targetMarginAnswer
         = valueLabel("lblTargetMarginPrice", QStringLiteral("Price for the target margin"), this);
-    auto *prices = new QGroupBox(QStringLiteral("Break-even"), this);
+    auto *prices = new QGroupBox(QStringLiteral("Prices"), this);
     auto *pricesGrid = new QGridLayout(prices);
     pricesGrid->addWidget(new QLabel(QStringLiteral("Exact:"), prices), 0, 0);
     pricesGrid->addWidget(m_breakEven, 0, 1);
@@ -692,7 +697,9 @@ void ExplorerWindow::refreshChart()
             m_markers[i]->setName(marker->label);
             m_markerLabels[i]->setText(marker->label);
         }
-        showSeries(m_chart, m_markers[i], shown);
+        // Each marker is named by its label on the chart; the legend keeps
+        // its width for the commission bands and the levy.
+        showSeries(m_chart, m_markers[i], shown, false);
         m_markerLabels[i]->setVisible(shown);
     }
     placeMarkerLabels();
