@@ -338,6 +338,10 @@ private Q_SLOTS:
             QStringLiteral("ResetVariables RestoreVariables SaveVariables OpenSchedule "
                            "SaveScheduleAs SaveResults Currency Exit")
                 .split(QLatin1Char(' ')));
+        QStringList tools;
+        for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
+            tools.append(entry->objectName() + QLatin1Char(' ') + entry->shortcut().toString());
+        QCOMPARE(tools, QStringList { QStringLiteral("CompareSchedules Ctrl+K") });
         for (QAction *entry : window.menuBar()->actions().at(2)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));
