@@ -141,6 +141,8 @@ private Q_SLOTS:
         QCOMPARE(app.fake.fileQuestions[0].filters,
             (QStringList { u"Schedules (*.txt)"_qs, u"All files (*)"_qs }));
         QCOMPARE(shown(table), threeColumns);
+        // The window grew to show every figure, the net profit last.
+        QVERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(10, 2))));
         QCOMPARE(table->horizontalHeaderItem(1)->toolTip(), flat);
         QCOMPARE(table->horizontalHeaderItem(2)->toolTip(), rate);
         QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
