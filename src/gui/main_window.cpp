@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include "core/platform.h"
+#include "core/window/placement.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
@@ -185,9 +186,12 @@ Dialogs &MainWindow::dialogs()
 void MainWindow::showCompare()
 {
     // Created the first time it opens: start-up stays lean.
-    if (!m_compare)
+    if (!m_compare) {
         m_compare = new CompareWindow(m_model, m_platform, this);
-    else
+        if (const QScreen *shown = screen())
+            m_compare->move(
+                besideWindow(frameGeometry(), m_compare->size(), shown->availableGeometry()));
+    } else
         m_compare->model().refresh();
     m_compare->show();
     m_compare->raise();

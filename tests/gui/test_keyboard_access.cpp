@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/currency_dialog.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/help_window.h"
@@ -276,13 +277,15 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        QWidget *windows[] = { app.window.get(), nullptr, nullptr, nullptr };
+        QWidget *windows[] = { app.window.get(), nullptr, nullptr, nullptr, nullptr };
         app.window->dialogs().currency(Currency::Pound);
         windows[1] = app.window->dialogs().currencyDialog();
         app.window->dialogs().about();
         windows[2] = app.window->dialogs().aboutDialog();
         app.window->dialogs().saveResults(QStringLiteral("x"));
         windows[3] = app.window->dialogs().saveDataDialog();
+        app.window->findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
+        windows[4] = app.window->compareWindow();
         for (QWidget *w : windows) {
             const QStringList keys = accessKeys(w);
             QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(),
@@ -303,6 +306,10 @@ private Q_SLOTS:
             (QStringList {
                 u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"a"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
         QCOMPARE(keysOf(help), (QStringList { u"c"_qs, u"a"_qs }));
+        QStringList tools;
+        for (QAction *a : app.window->menuBar()->actions().at(1)->menu()->actions())
+            tools.append(a->text());
+        QCOMPARE(keysOf(tools), QStringList { u"s"_qs });
     }
 
     // Every control the Tab key reaches, in every window, has a name and a
@@ -331,6 +338,8 @@ private Q_SLOTS:
         QCOMPARE(
             QAccessible::queryAccessibleInterface(save->fileNameBox())->text(QAccessible::Name),
             QStringLiteral("Save As"));
+        app.window->findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
+        QCOMPARE(unnamedControls(app.window->compareWindow()), QStringList());
         showHelpWindow(app.dir.filePath(QStringLiteral("Tarnwick.hlp")));
         QCOMPARE(unnamedControls(currentHelpWindow()), QStringList());
         QAccessibleInterface *browser

@@ -326,7 +326,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         MainWindow &window = app.start();
-        QStringList menus, file, tools, help;
+        QStringList menus, file, help;
         for (QAction *menu : window.menuBar()->actions())
             menus.append(menu->text());
         QCOMPARE(menus,
@@ -338,11 +338,12 @@ private Q_SLOTS:
             QStringLiteral("ResetVariables RestoreVariables SaveVariables OpenSchedule "
                            "SaveScheduleAs SaveResults Currency Exit")
                 .split(QLatin1Char(' ')));
+        QStringList tools;
         for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
-            tools.append(entry->objectName());
+            tools.append(entry->objectName() + QLatin1Char(' ') + entry->shortcut().toString());
         QCOMPARE(tools,
-            (QStringList {
-                QStringLiteral("CompareSchedules"), QStringLiteral("SellPriceExplorer") }));
+            (QStringList { QStringLiteral("CompareSchedules Ctrl+K"),
+                QStringLiteral("SellPriceExplorer Ctrl+E") }));
         for (QAction *entry : window.menuBar()->actions().at(2)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));

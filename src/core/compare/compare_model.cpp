@@ -43,7 +43,7 @@ CompareModel::CompareModel(MainWindowModel &main, Platform &platform, QObject *p
     , m_main(main)
     , m_platform(platform)
     , m_paths(readScheduleList(main.root()))
-    , m_folder(main.root())
+    , m_csvFolder(main.root())
 {
     // The comparison follows the trade panel and the fee panel as they
     // change.
@@ -71,11 +71,10 @@ void CompareModel::refresh()
 
 void CompareModel::addSchedule()
 {
-    const auto path = m_platform.files.fileToOpen(
-        { QStringLiteral("Add a schedule"), m_folder, scheduleFilters() });
+    const auto path = m_main.askScheduleFile(
+        QStringLiteral("Add a schedule"), MainWindowModel::ScheduleDialog::Open);
     if (!path)
         return;
-    m_folder = QFileInfo(*path).absolutePath();
     const QString added = QFileInfo(*path).absoluteFilePath();
     if (!m_paths.contains(added)) {
         m_paths.append(added);
@@ -106,10 +105,10 @@ QString CompareModel::copyText() const
 void CompareModel::saveCsv()
 {
     const auto path = m_platform.files.fileToSave({ QStringLiteral("Save the comparison as CSV"),
-        m_folder, { QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)") } });
+        m_csvFolder, { QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)") } });
     if (!path)
         return;
-    m_folder = QFileInfo(*path).absolutePath();
+    m_csvFolder = QFileInfo(*path).absolutePath();
     outputBytes(*path, comparisonCsv(m_columns), m_platform.boxes);
 }
 

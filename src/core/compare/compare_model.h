@@ -34,8 +34,9 @@ public:
     const QStringList &schedules() const { return m_paths; }
     const std::vector<ScheduleColumn> &columns() const { return m_columns; }
 
-    // "Add...": the desktop's file dialog, in the folder last used; the
-    // chosen file joins the list (once) and the list is saved.
+    // "Add...": the schedule file dialog the File menu uses, in the folder
+    // last used for a schedule; the chosen file joins the list (once) and
+    // the list is saved.
     void addSchedule();
     // "Remove": the file of column (1 for the first file; "Current" stays).
     void removeSchedule(int column);
@@ -59,7 +60,7 @@ private:
     MainWindowModel &m_main;
     Platform &m_platform;
     QStringList m_paths;
-    QString m_folder;
+    QString m_csvFolder; // where the last CSV went (the settings folder at first)
     std::vector<ScheduleColumn> m_columns;
     FeeSettings m_fees;
     TradeTexts m_trade;

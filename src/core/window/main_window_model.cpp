@@ -158,33 +158,26 @@ void MainWindowModel::saveDefault()
         [this](const QString &text) { setStatusBot(text); }));
 }
 
-namespace {
-
-QString folderOfFile(const QString &path)
+std::optional<QString> MainWindowModel::askScheduleFile(const QString &title, ScheduleDialog dialog)
 {
-    return QFileInfo(path).absolutePath();
+    const FileQuestion question { title, m_scheduleFolder, scheduleFilters() };
+    const auto path = dialog == ScheduleDialog::Open ? m_platform.files.fileToOpen(question)
+                                                     : m_platform.files.fileToSave(question);
+    if (path)
+        m_scheduleFolder = QFileInfo(*path).absolutePath();
+    return path;
 }
-
-} // namespace
 
 void MainWindowModel::openSchedule()
 {
-    const auto path = m_platform.files.fileToOpen(
-        { QStringLiteral("Open schedule"), m_scheduleFolder, scheduleFilters() });
-    if (!path)
-        return;
-    m_scheduleFolder = folderOfFile(*path);
-    apply(openScheduleCommand(*path, m_fees, m_platform.boxes));
+    if (const auto path = askScheduleFile(QStringLiteral("Open schedule"), ScheduleDialog::Open))
+        apply(openScheduleCommand(*path, m_fees, m_platform.boxes));
 }
 
 void MainWindowModel::saveScheduleAs()
 {
-    const auto path = m_platform.files.fileToSave(
-        { QStringLiteral("Save schedule as"), m_scheduleFolder, scheduleFilters() });
-    if (!path)
-        return;
-    m_scheduleFolder = folderOfFile(*path);
-    apply(saveScheduleCommand(*path, m_fees, m_trade, m_platform.boxes));
+    if (const auto path = askScheduleFile(QStringLiteral("Save schedule as"), ScheduleDialog::Save))
+        apply(saveScheduleCommand(*path, m_fees, m_trade, m_platform.boxes));
 }
 
 void MainWindowModel::changeCurrency(Currency currency)

@@ -93,6 +93,11 @@ public:
     // the schedule command; a cancelled dialog changes nothing.
     void openSchedule();
     void saveScheduleAs();
+    // The desktop's file dialog for a schedule file, shared by the File menu
+    // and the compare window: it opens in the folder last used for a
+    // schedule (the settings folder at first) and remembers the chosen one.
+    enum class ScheduleDialog { Open, Save };
+    std::optional<QString> askScheduleFile(const QString &title, ScheduleDialog dialog);
     // The currency dialog's choice: the panel's currency and every caption
     // that follows it.
     void changeCurrency(Currency currency);

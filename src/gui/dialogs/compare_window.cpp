@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,7 +37,6 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
 {
     setObjectName(QStringLiteral("compareWindow"));
     setWindowTitle(QStringLiteral("Compare schedules"));
-    resize(640, 380);
 
     m_table->setObjectName(QStringLiteral("compareTable"));
     m_table->setAccessibleName(QStringLiteral("Comparison of the schedules"));
@@ -109,6 +109,28 @@ void CompareWindow::refresh()
     if (current >= 0 && current < m_table->columnCount())
         m_table->setCurrentCell(qMax(0, m_table->currentRow()), current);
     updateRemove();
+    fitTable();
+}
+
+void CompareWindow::fitTable()
+{
+    // Every figure in sight, within the screen: the window grows when a
+    // column comes, and never shrinks under the user's hand.
+    m_table->resizeColumnsToContents();
+    const int frame = 2 * m_table->frameWidth();
+    const QSize table(m_table->verticalHeader()->sizeHint().width()
+            + m_table->horizontalHeader()->length() + frame,
+        m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length()
+            + frame);
+    const QMargins margins = layout()->contentsMargins();
+    QSize wanted(qMax(sizeHint().width(), table.width() + margins.left() + margins.right()),
+        sizeHint().height() - m_table->sizeHint().height() + table.height());
+    if (const QScreen *shown = screen())
+        wanted = wanted.boundedTo(shown->availableSize());
+    if (!isVisible())
+        resize(wanted);
+    else if (wanted.width() > width() || wanted.height() > height())
+        resize(size().expandedTo(wanted));
 }
 
 void CompareWindow::updateRemove()

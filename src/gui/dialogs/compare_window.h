@@ -29,6 +29,7 @@ public:
 private:
     void refresh();
     void updateRemove();
+    void fitTable();
 
     CompareModel m_model;
     QTableWidget *m_table;

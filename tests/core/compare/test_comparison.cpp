@@ -228,6 +228,35 @@ private Q_SLOTS:
             comparisonCsv(model->columns()));
         QVERIFY(fake.boxes.isEmpty());
     }
+
+    // Add... opens where the File menu last opened or saved a schedule; the
+    // CSV keeps a folder of its own.
+    void addOpensWhereTheLastScheduleWas()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("brokers")));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("tables")));
+        test::FakePlatform fake;
+        fake.appFolder = folder.path();
+        Platform platform = fake.platform();
+        MainWindowModel main(platform);
+        main.startUp();
+        CompareModel model(main, platform);
+
+        const QString broker = folder.filePath(QStringLiteral("brokers/b.txt"));
+        fake.fileAnswers
+            = { broker, folder.filePath(QStringLiteral("tables/t.csv")), broker, broker };
+        main.saveScheduleAs();
+        model.saveCsv();
+        QCOMPARE(fake.fileQuestions.last().folder, folder.path() + QLatin1Char('/'));
+        model.addSchedule();
+        QCOMPARE(fake.fileQuestions.last().title, QStringLiteral("Add a schedule"));
+        QCOMPARE(fake.fileQuestions.last().folder, folder.filePath(QStringLiteral("brokers")));
+        main.openSchedule();
+        QCOMPARE(fake.fileQuestions.last().folder, folder.filePath(QStringLiteral("brokers")));
+        QCOMPARE(model.schedules(), QStringList { broker });
+        QVERIFY(fake.boxes.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestComparison)

@@ -64,6 +64,22 @@ struct CompareFixture : AppFixture
         return test::waitForActive(compare) ? compare : nullptr;
     }
 
+    // The worked example, then flat £12 added with Alt+A.
+    CompareWindow *openWithFlat()
+    {
+        start();
+        const QString flat = writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        window->model().initcalc(QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
+        CompareWindow *compare = openByKeyboard();
+        if (!compare)
+            return nullptr;
+        fake.fileAnswers = { flat };
+        press(Qt::Key_A, Qt::AltModifier);
+        return QTest::qWaitFor([compare] { return compare->table()->columnCount() == 2; })
+            ? compare
+            : nullptr;
+    }
+
     // Back to the main window, as a click on it would.
     bool backToMain()
     {
@@ -141,6 +157,8 @@ private Q_SLOTS:
         QCOMPARE(app.fake.fileQuestions[0].filters,
             (QStringList { u"Schedules (*.txt)"_qs, u"All files (*)"_qs }));
         QCOMPARE(shown(table), threeColumns);
+        // The window grew to show every figure, the net profit last.
+        QVERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(10, 2))));
         QCOMPARE(table->horizontalHeaderItem(1)->toolTip(), flat);
         QCOMPARE(table->horizontalHeaderItem(2)->toolTip(), rate);
         QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
@@ -249,16 +267,9 @@ private Q_SLOTS:
     void followsWhatTheUserTypes()
     {
         CompareFixture app;
-        app.start();
-        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
-        app.window->model().initcalc(
-            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        CompareWindow *compare = app.openByKeyboard();
+        CompareWindow *compare = app.openWithFlat();
         QVERIFY(compare);
-        app.fake.fileAnswers = { flat };
-        press(Qt::Key_A, Qt::AltModifier);
         QTableWidget *table = compare->table();
-        QTRY_COMPARE(table->columnCount(), 2);
 
         QVERIFY(app.backToMain());
         press(Qt::Key_1, Qt::ControlModifier);
@@ -283,15 +294,8 @@ private Q_SLOTS:
     void cellsReadWithTheirHeaders()
     {
         CompareFixture app;
-        app.start();
-        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
-        app.window->model().initcalc(
-            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        CompareWindow *compare = app.openByKeyboard();
+        CompareWindow *compare = app.openWithFlat();
         QVERIFY(compare);
-        app.fake.fileAnswers = { flat };
-        press(Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(compare->table()->columnCount(), 2);
 
         QAccessibleInterface *table = QAccessible::queryAccessibleInterface(compare->table());
         QVERIFY(table && table->tableInterface());
