@@ -109,6 +109,8 @@ bench: bench-deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bin/tarnwick-bench-core --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BENCH_BUILD)/bin/tarnwick-bench-explorer --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	benchmarks/startup.sh $(BENCH_BUILD)
 	benchmarks/batch.sh $(BENCH_BUILD)
 

@@ -3,6 +3,7 @@
 #include "core/calc/numbers.h"
 #include "core/platform.h"
 #include "core/window/main_window_model.h"
+#include "core/window/placement.h"
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
 
@@ -529,21 +530,12 @@ void ExplorerWindow::open()
         m_placed = true;
         // The keyboard starts on the chart, where the arrow keys read it.
         m_stack->currentWidget()->setFocus();
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        QWidget *owner = parentWidget();
+        const QScreen *shown = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
         resize(std::min(1000, area.width() * 9 / 10), std::min(640, area.height() * 9 / 10));
-        // Beside the main window: to its right where there is room, else to
-        // its left, else as far right as the screen goes.
-        if (QWidget *owner = parentWidget()) {
-            const QRect beside = owner->frameGeometry();
-            int x = beside.right() + 8;
-            if (x + width() > area.right())
-                x = beside.left() - 8 - width() >= area.left() ? beside.left() - 8 - width()
-                                                               : area.right() - width();
-            move(std::max(area.left(), x),
-                std::clamp(
-                    beside.top(), area.top(), std::max(area.top(), area.bottom() - height())));
-        }
+        if (owner)
+            move(besideWindow(owner->frameGeometry(), size(), area));
     }
     show();
     raise();
