@@ -6,6 +6,7 @@
 // the worked example (1000 units bought at 5, sold at 6, the typical
 // schedule), whose default range has 1667 prices, or a purchase price whose
 // range has 2001.
+#include "core/settings/settings_file.h"
 #include "core/window/main_window_model.h"
 #include "gui/explorer/explorer_window.h"
 #include "gui/qt_platform.h"
@@ -32,6 +33,7 @@ struct OpenExplorer
 
     explicit OpenExplorer(const char *purchase)
     {
+        loadDefaults(source.fees());
         source.initcalc(QStringLiteral("1000"), QString::fromLatin1(purchase), QStringLiteral("6"));
         window = std::make_unique<ExplorerWindow>(source, platform, nullptr);
         window->open();
@@ -45,6 +47,10 @@ void changes(benchmark::State &state, const char *first, const char *second, boo
     OpenExplorer open(first);
     QChartView *view = open.window->chartView();
     bool flip = false;
+    if (!open.window->model().valid()) {
+        state.SkipWithError("the trade cannot be charted");
+        return;
+    }
     qsizetype points = 0;
     for (auto _ : state) {
         flip = !flip;

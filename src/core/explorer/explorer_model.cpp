@@ -243,8 +243,9 @@ void ExplorerModel::update()
     showRangeInBoxes();
 
     sweepPrices(m_inputs, m_range.kFrom, m_range.kTo, m_step, m_points);
-    buildCurve();
-    buildRegions();
+    const std::vector<PriceRun> runs = priceRuns(m_inputs, m_range.kTo);
+    buildCurve(runs);
+    buildRegions(runs);
     buildMarkers(breakEven, profit, margin, estimate, m_selling);
     if (m_cursorK)
         m_cursor = nearestPoint(priceOf(*m_cursorK));
@@ -296,14 +297,27 @@ void ExplorerModel::showRangeInBoxes()
     m_toText = numtext(priceOf(m_range.kTo));
 }
 
-void ExplorerModel::buildCurve()
+void ExplorerModel::buildCurve(const std::vector<PriceRun> &runs)
 {
+    // Net profit drops only where a run of one commission and levy ends: at
+    // the first price of each run the chart crosses, the figures of that
+    // price and the one before join the sweep's, so that a drop shows as a
+    // step even where a whole step of the sweep gains more than it loses.
+    std::vector<std::int32_t> edges;
+    for (const PriceRun &run : runs) {
+        if (run.kFirst > m_range.kFrom && run.kFirst <= m_range.kTo)
+            edges.push_back(run.kFirst);
+    }
+    auto edge = edges.begin();
+    std::vector<SweepPoint> sides;
+
     QList<QPointF> *stretch = nullptr;
     double lastProfit = 0;
-    for (const SweepPoint &point : m_points) {
+    std::int32_t lastK = 0;
+    const auto add = [&](const SweepPoint &point) {
         if (!point.results) {
             stretch = nullptr;
-            continue;
+            return;
         }
         const double x = priceOf(point.k);
         const double profit = point.results->netprofit;
@@ -318,10 +332,28 @@ void ExplorerModel::buildCurve()
                            std::max(m_profitSpan->second, profit))
                                     : std::make_pair(profit, profit);
         lastProfit = profit;
+        lastK = point.k;
+    };
+    for (const SweepPoint &point : m_points) {
+        for (; edge != edges.end() && *edge <= point.k; ++edge) {
+            const bool beforeDrawn = stretch && lastK == *edge - 1;
+            const bool edgeIsPoint = *edge == point.k;
+            if (beforeDrawn && edgeIsPoint)
+                continue; // both sides are points of the sweep
+            sweepPrices(m_inputs, *edge - 1, *edge, 1, sides);
+            if (sides.size() != 2 || !sides[0].results || !sides[1].results
+                || !(sides[1].results->netprofit < sides[0].results->netprofit))
+                continue;
+            if (!beforeDrawn)
+                add(sides[0]);
+            if (!edgeIsPoint)
+                add(sides[1]);
+        }
+        add(point);
     }
 }
 
-void ExplorerModel::buildRegions()
+void ExplorerModel::buildRegions(const std::vector<PriceRun> &runs)
 {
     const bool noRate = m_inputs.commission == 0;
     const auto chargeOf = [&](CommissionBand band) {
@@ -338,7 +370,7 @@ void ExplorerModel::buildRegions()
         return m_inputs.minimum == 0 ? SaleCharge::None : SaleCharge::Minimum;
     };
     std::optional<std::int32_t> levyFirst;
-    for (const PriceRun &run : priceRuns(m_inputs, m_range.kTo)) {
+    for (const PriceRun &run : runs) {
         if (run.levy && !levyFirst)
             levyFirst = run.kFirst;
         if (run.kLast < m_range.kFrom)

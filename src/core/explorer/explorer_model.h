@@ -123,7 +123,11 @@ public:
     // The curve as drawn: (price, net profit) of the points, in stretches
     // between the prices that have no figures. Where net profit drops from
     // one point to the next, the next point's price comes twice, at the
-    // earlier profit and at its own: a vertical step, no slope.
+    // earlier profit and at its own: a vertical step, no slope. Where it
+    // drops at the start of a run of the price runs (the levy, a flat fee's
+    // maximum) between two points of the sweep, the figures of the run's
+    // first price and of the price before it come in between, so that the
+    // step shows whatever the resolution.
     const std::vector<QList<QPointF>> &curve() const { return m_curve; }
     // The lowest and highest net profit of the curve; none without figures.
     std::optional<std::pair<double, double>> profitSpan() const { return m_profitSpan; }
@@ -184,8 +188,8 @@ private:
     PriceRange workOutDefaultRange(double purchase, std::optional<std::int32_t> breakEven,
         std::optional<double> selling) const;
     void showRangeInBoxes();
-    void buildCurve();
-    void buildRegions();
+    void buildCurve(const std::vector<PriceRun> &runs);
+    void buildRegions(const std::vector<PriceRun> &runs);
     void buildMarkers(std::optional<std::int32_t> breakEven, std::optional<std::int32_t> profit,
         std::optional<std::int32_t> margin, std::optional<double> estimate,
         std::optional<double> selling);

@@ -136,9 +136,10 @@ private Q_SLOTS:
         }
     }
 
-    // The curve is the sweep's figures, point for point, in order; where
-    // net profit drops it goes straight down at the later price, and it
-    // never slopes down. No line joins prices across those without figures.
+    // The curve is the sweep's figures, point for point, in order, with the
+    // figures on both sides of each drop between them; where net profit
+    // drops it goes straight down at the later price, and it never slopes
+    // down. No line joins prices across those without figures.
     void curveIsTheSweep_data()
     {
         QTest::addColumn<FeeSettings>("fees");
@@ -155,9 +156,13 @@ private Q_SLOTS:
         QTest::newRow("levy at a sale over 10000")
             << d << trade("100", "98.706", "100") << u"99.9"_qs << u"100.1"_qs
             << QList<double> { 100.001 } << 1;
-        // At the default resolution a step brings more than the levy takes.
-        QTest::newRow("levy, default range")
-            << d << trade("100", "98.706", "100") << QString() << QString() << QList<double>() << 1;
+        // At the default resolution a step of 49 thousandths brings more than
+        // the levy takes: the figures at 100 and 100.001 show the drop.
+        QTest::newRow("levy, default range") << d << trade("100", "98.706", "100") << QString()
+                                             << QString() << QList<double> { 100.001 } << 1;
+        // 1000 units gain 1 a thousandth, more than the levy: no drop.
+        QTest::newRow("levy without a drop")
+            << d << trade("1000", "10", "10") << u"9.9"_qs << u"10.1"_qs << QList<double>() << 1;
         QTest::newRow("flat fee up to its maximum")
             << flatFeeWithMaximum() << trade("10", "0.5", "1") << QString() << QString()
             << QList<double> { 3.0 } << 1;
@@ -186,10 +191,28 @@ private Q_SLOTS:
         sweepPrices(request.inputs, model.range().kFrom, model.range().kTo, model.step(), sweep);
         QCOMPARE(model.points().size(), sweep.size());
 
+        // The sweep's prices, and both sides of each start of a price run
+        // within them where net profit drops.
+        std::vector<std::int32_t> ks;
+        for (const SweepPoint &p : sweep)
+            ks.push_back(p.k);
+        for (const PriceRun &run : priceRuns(request.inputs, model.range().kTo)) {
+            std::vector<SweepPoint> sides;
+            if (run.kFirst <= model.range().kFrom || run.kFirst > sweep.back().k)
+                continue;
+            sweepPrices(request.inputs, run.kFirst - 1, run.kFirst, 1, sides);
+            if (sides[0].results && sides[1].results
+                && sides[1].results->netprofit < sides[0].results->netprofit)
+                ks.insert(ks.end(), { run.kFirst - 1, run.kFirst });
+        }
+        std::sort(ks.begin(), ks.end());
+        ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
         QList<QPointF> expected;
-        for (const SweepPoint &p : sweep) {
-            if (p.results)
-                expected.append(QPointF(priceOf(p.k), p.results->netprofit));
+        for (const std::int32_t k : ks) {
+            std::vector<SweepPoint> one;
+            sweepPrices(request.inputs, k, k, 1, one);
+            if (one[0].results)
+                expected.append(QPointF(priceOf(k), one[0].results->netprofit));
         }
         QList<QPointF> drawn;
         QList<double> verticals;

@@ -21,6 +21,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tarnwick;
@@ -84,14 +85,20 @@ QList<QPointF> pointsOf(const std::vector<QLineSeries *> &curve)
 }
 
 // The curve as the trade panel's report gives it: the net profit of each
-// selling price of the range, one request of the three texts at a time, and
-// where it drops, the price drawn twice (a vertical step).
+// selling price of the range, and of the prices in between, one request of
+// the three texts at a time, and where it drops, the price drawn twice (a
+// vertical step).
 QList<QPointF> reportCurve(const FeeSettings &fees, const QString &units, const QString &purchase,
-    std::int32_t kFrom, std::int32_t kTo, std::int32_t step)
+    std::int32_t kFrom, std::int32_t kTo, std::int32_t step,
+    const QList<int> &between = QList<int>())
 {
+    QList<int> ks = between;
+    for (std::int32_t k = kFrom; k <= kTo; k += step)
+        ks.append(k);
+    std::sort(ks.begin(), ks.end());
     QList<QPointF> points;
     const CalcInputs schedule = findvals(fees, 0, 0, 0);
-    for (std::int32_t k = kFrom; k <= kTo; k += step) {
+    for (const int k : ks) {
         RequestResult report;
         runRequest(tradeInputs(schedule, { units, purchase, QString::number(k / 1000.0, 'f', 3) }),
             report);
@@ -179,14 +186,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("kTo");
         QTest::addColumn<int>("step");
         QTest::addColumn<double>("stepAt");
+        QTest::addColumn<QList<int>>("between"); // prices drawn between the sweep's
         // Half to one and a half times 5: 1667 prices, 3 thousandths apart.
         QTest::newRow("worked example") << u"1000"_qs << u"5"_qs << u"6"_qs << QString()
-                                        << QString() << 2500 << 7500 << 3 << -1.0;
+                                        << QString() << 2500 << 7500 << 3 << -1.0 << QList<int>();
         // A thousandth more on 100 units brings 0.10, less than the levy of
         // 0.25 the sale pays from 100.001 on: net profit drops there.
-        QTest::newRow("the levy's threshold")
+        QTest::newRow("the levy's threshold, narrowed")
             << u"100"_qs << u"98.706"_qs << u"100"_qs << u"99.9"_qs << u"100.1"_qs << 99900
-            << 100100 << 1 << 100.001;
+            << 100100 << 1 << 100.001 << QList<int>();
+        // 49 thousandths a step gain more than the levy takes: the figures at
+        // 100 and 100.001 come between the sweep's, with the step.
+        QTest::newRow("the levy's threshold, default range")
+            << u"100"_qs << u"98.706"_qs << u"100"_qs << QString() << QString() << 49353 << 148059
+            << 49 << 100.001 << QList<int> { 100000, 100001 };
     }
 
     void curveIsTheEnginesFigures()
@@ -200,6 +213,7 @@ private Q_SLOTS:
         QFETCH(int, kTo);
         QFETCH(int, step);
         QFETCH(double, stepAt);
+        QFETCH(QList<int>, between);
         ExplorerFixture app;
         app.start();
         ExplorerWindow *explorer = app.openOn(units.toUtf8().constData(),
@@ -216,7 +230,7 @@ private Q_SLOTS:
 
         const QList<QPointF> drawn = pointsOf(explorer->curveSeries());
         const QList<QPointF> expected
-            = reportCurve(test::defaultSchedule(), units, purchase, kFrom, kTo, step);
+            = reportCurve(test::defaultSchedule(), units, purchase, kFrom, kTo, step, between);
         QCOMPARE(drawn.size(), expected.size());
         QCOMPARE(drawn, expected);
 
