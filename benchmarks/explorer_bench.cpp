@@ -55,8 +55,12 @@ void changes(benchmark::State &state, const char *first, const char *second, boo
     for (auto _ : state) {
         flip = !flip;
         open.source.setTradeText(TradeBox::Initial, QString::fromLatin1(flip ? second : first));
-        if (paint)
+        if (paint) {
+            // The chart lays its items out again on posted events; then the
+            // view paints the scene at once.
+            QCoreApplication::processEvents();
             view->viewport()->repaint();
+        }
         points = open.window->curveSeries().front()->count();
         benchmark::DoNotOptimize(points);
     }
