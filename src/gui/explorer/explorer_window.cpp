@@ -231,6 +231,22 @@ QString labelFormat(double width)
     return QStringLiteral("%.3f");
 }
 
+// The prices along the bottom at round steps (1, 2 or 5 times a power of
+// ten, about five of them), whatever the range, with the decimals the step
+// has; never finer than a thousandth.
+void priceTicks(QValueAxis *axis, double width)
+{
+    const double raw = std::max(width / 5, 0.001);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double m = raw / power;
+    const double step = (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * power;
+    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 3);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f'));
+}
+
 QLabel *valueLabel(const char *name, const QString &accessibleName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -435,7 +451,6 @@ void ExplorerWindow::buildChart()
 
     m_axisX = new QValueAxis(m_chart);
     m_axisY = new QValueAxis(m_chart);
-    m_axisX->setTickCount(6);
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
     const auto add = [this](QAbstractSeries *series) {
@@ -618,7 +633,7 @@ void ExplorerWindow::refreshChart()
     const double xMin = priceOf(range.kFrom);
     const double xMax = priceOf(range.kTo);
     m_axisX->setRange(xMin, xMax);
-    m_axisX->setLabelFormat(labelFormat(xMax - xMin));
+    priceTicks(m_axisX, xMax - xMin);
     const QString symbol = currencySymbol(m_model.currency());
     const QString unit = symbol.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(symbol);
     m_axisX->setTitleText(QStringLiteral("Selling price per unit") + unit);
