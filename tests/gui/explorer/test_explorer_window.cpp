@@ -419,6 +419,10 @@ private Q_SLOTS:
         QTest::newRow("home") << QList<int> { Qt::Key_Home }
                               << u"Selling price £2.500, Net profit -£2589.99, Margin "
                                  "-51.14%, Fees £89.99, Amount recovered £2475.00"_qs;
+        // Page Down: a tenth of the 1667 points on, 166 of them.
+        QTest::newRow("page down") << QList<int> { Qt::Key_Right, Qt::Key_PageDown }
+                                   << u"Selling price £6.499, Net profit £1394.02, Margin "
+                                      "27.52%, Fees £104.98, Amount recovered £6459.01"_qs;
         // The last price of the sweep, 2.5 + 1666 * 0.003, is 7.498.
         QTest::newRow("end, then left twice")
             << QList<int> { Qt::Key_End, Qt::Key_Left, Qt::Key_Left }
@@ -489,6 +493,20 @@ private Q_SLOTS:
         // "Default range" (Alt+D) goes back.
         press(Qt::Key_D, Qt::AltModifier);
         QTRY_COMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("2.5"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
+
+        // On the chart (Alt+N), + halves the range around the cursor and -
+        // doubles it again.
+        press(Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), explorer->chartView());
+        press(Qt::Key_End); // the cursor at the last price, 7.498
+        press(Qt::Key_Plus);
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("4.999"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.499"));
+        QVERIFY(explorer->chartView()->accessibleDescription().startsWith(
+            QStringLiteral("Selling price £7.498,")));
+        press(Qt::Key_Minus);
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("2.5"));
         QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
     }
 
