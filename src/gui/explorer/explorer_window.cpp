@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -474,6 +475,11 @@ void ExplorerWindow::buildChart()
     for (std::size_t i = 0; i < markerKinds.size(); ++i) {
         m_markers[i] = new QLineSeries(m_chart);
         add(m_markers[i]);
+        // Each label on a patch of the chart's background, so that the
+        // other lines do not run through its words.
+        m_markerPatches[i] = new QGraphicsRectItem(m_chart);
+        m_markerPatches[i]->setPen(Qt::NoPen);
+        m_markerPatches[i]->setZValue(19);
         m_markerLabels[i] = new QGraphicsSimpleTextItem(m_chart);
         m_markerLabels[i]->setZValue(20);
     }
@@ -708,6 +714,7 @@ void ExplorerWindow::refreshChart()
         // its width for the commission bands and the levy.
         showSeries(m_chart, m_markers[i], shown, false);
         m_markerLabels[i]->setVisible(shown);
+        m_markerPatches[i]->setVisible(shown);
     }
     placeMarkerLabels();
     refreshCursor();
@@ -762,6 +769,7 @@ void ExplorerWindow::placeMarkerLabels()
             [&](const QRectF &other) { return other.intersects(box); }))
             box.translate(0, size.height());
         label->setPos(box.topLeft());
+        m_markerPatches[i]->setRect(box.adjusted(-2, 0, 2, 0));
         placed.push_back(box);
     }
 }
@@ -792,6 +800,9 @@ void ExplorerWindow::applyColours()
         const QColor colour = readableOn(markerHue(markerKinds[i]), background);
         m_markers[i]->setPen(QPen(colour, 2, markerStyle(markerKinds[i])));
         m_markerLabels[i]->setBrush(colour);
+        QColor patch = background;
+        patch.setAlpha(210);
+        m_markerPatches[i]->setBrush(patch);
     }
     const QColor curve = readableOn(curveHue(), background);
     for (QLineSeries *s : m_curves)

@@ -12,6 +12,7 @@
 class QAreaSeries;
 class QChart;
 class QChartView;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QLabel;
 class QLineSeries;
@@ -107,6 +108,7 @@ private:
     QLineSeries *m_levy = nullptr;
     std::array<QLineSeries *, 5> m_markers {};
     std::array<QGraphicsSimpleTextItem *, 5> m_markerLabels {};
+    std::array<QGraphicsRectItem *, 5> m_markerPatches {};
     std::vector<QLineSeries *> m_curves;
     QLineSeries *m_cursorLine = nullptr;
     QScatterSeries *m_cursorDot = nullptr;
