@@ -19,7 +19,9 @@
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -568,6 +570,47 @@ private Q_SLOTS:
         QCOMPARE(part<QLabel>(explorer, "lblExportStatus")->text(),
             QStringLiteral("Image saved as ") + path);
         QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // A dark desktop theme, chosen while the window is open: the chart takes
+    // the palette's colours, and every line and label stays readable on it
+    // (4.5 : 1); back to the light theme, it follows again.
+    void followsADarkDesktop()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        const QPalette before = QApplication::palette();
+        struct Restore
+        {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore { before };
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(dark);
+
+        QChart *chart = explorer->chart();
+        const QColor base(42, 42, 42);
+        QTRY_COMPARE(chart->backgroundBrush().color(), base);
+        auto *axisX = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).constFirst());
+        QCOMPARE(axisX->labelsColor(), QColor(Qt::white));
+        QCOMPARE(chart->legend()->labelColor(), QColor(Qt::white));
+        QList<QLineSeries *> lines { explorer->curveSeries().front(),
+            explorer->markerSeries(MarkerKind::BreakEven),
+            explorer->markerSeries(MarkerKind::Selling), explorer->levySeries() };
+        for (QLineSeries *line : lines)
+            QVERIFY2(contrastRatio(line->pen().color(), base) >= 4.5, qPrintable(line->name()));
+
+        QApplication::setPalette(before);
+        QTRY_COMPARE(chart->backgroundBrush().color(), before.color(QPalette::Base));
+        QVERIFY(contrastRatio(
+                    explorer->curveSeries().front()->pen().color(), before.color(QPalette::Base))
+            >= 4.5);
     }
 
     // Tab reaches every control in reading order and comes back round; each
