@@ -8,8 +8,11 @@ SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-# librsvg2-bin renders the icon, help2man writes the man pages.
-PACKAGES := cmake make g++ qt6-base-dev fonts-liberation fonts-dejavu-core librsvg2-bin help2man
+# librsvg2-bin renders the icon, help2man writes the man pages, qt6-charts-dev
+# draws the sell-price explorer (its CMake files need those of
+# libqt6opengl6-dev, which Debian 12 does not install with it).
+PACKAGES := cmake make g++ qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation \
+  fonts-dejavu-core librsvg2-bin help2man
 # The install tests build the package (dpkg-dev, file), check the launcher
 # entry and the metainfo (desktop-file-utils, appstream) and the man pages
 # (man-db).
@@ -105,6 +108,8 @@ bench: bench-deps
 	  -DTARNWICK_BUILD_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bin/tarnwick-bench-core --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BENCH_BUILD)/bin/tarnwick-bench-explorer --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	benchmarks/startup.sh $(BENCH_BUILD)
 	benchmarks/batch.sh $(BENCH_BUILD)

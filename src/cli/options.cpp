@@ -2,10 +2,6 @@
 
 #include "core/calc/numbers.h"
 
-#include <QRegularExpression>
-
-#include <cmath>
-
 namespace tarnwick::cli {
 
 namespace {
@@ -58,20 +54,6 @@ bool takeValues(const QStringList &arguments, qsizetype &i, QLatin1String name, 
     values = arguments.mid(i + 1, count);
     i += count;
     return true;
-}
-
-// A whole decimal number: an optional sign, digits and an optional
-// fraction; nothing else, so that a mistyped amount is never read as a
-// different one.
-std::optional<double> decimalNumber(const QString &text)
-{
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    if (!decimal.match(text).hasMatch())
-        return std::nullopt;
-    const double value = valnum(text);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 QString notANumber(QLatin1String option, const QString &what, const QString &text)

@@ -5,6 +5,7 @@
 #include "gui/common/look.h"
 #include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/explorer/explorer_window.h"
 #include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_results.h"
 #include "gui/panels/ctl_tabs.h"
@@ -136,6 +137,9 @@ void MainWindow::buildMenus()
     addEntry(tools, "CompareSchedules", QStringLiteral("Compare &schedules..."), [this] {
         showCompare();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    addEntry(tools, "SellPriceExplorer", QStringLiteral("Sell &price explorer..."), [this] {
+        openExplorer();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
@@ -192,6 +196,15 @@ void MainWindow::showCompare()
     m_compare->show();
     m_compare->raise();
     m_compare->activateWindow();
+}
+
+void MainWindow::openExplorer()
+{
+    // Created on its first opening, so that start-up makes nothing of Qt
+    // Charts; afterwards shown again as it was left.
+    if (!m_explorer)
+        m_explorer = new ExplorerWindow(m_model, m_platform, this);
+    m_explorer->open();
 }
 
 void MainWindow::butOutput_Click()

@@ -16,11 +16,12 @@ class CtlTabs;
 class CtlVar;
 class CompareWindow;
 class Dialogs;
+class ExplorerWindow;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
-// over the three panels, and the File and Help menus. It shows the state of
-// its MainWindowModel after every change and forwards every command to it;
-// the rules are in the model.
+// over the three panels, and the File, Tools and Help menus. It shows the
+// state of its MainWindowModel after every change and forwards every command
+// to it; the rules are in the model.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     Dialogs &dialogs();
     // "Compare &schedules...", none before its first opening.
     CompareWindow *compareWindow() const { return m_compare; }
+    // "Sell &price explorer...", none before its first opening.
+    ExplorerWindow *explorerWindow() const { return m_explorer; }
 
 protected:
     // The pointer hints of the tabs, the trade panel and the fee switches
@@ -55,6 +58,7 @@ private:
     // "S&aveResults...".
     void butOutput_Click();
     void showCompare();
+    void openExplorer();
 
     Platform &m_platform;
     MainWindowModel m_model;
@@ -67,6 +71,7 @@ private:
     QAction *m_saveResults = nullptr;
     Dialogs *m_dialogs = nullptr;
     CompareWindow *m_compare = nullptr;
+    ExplorerWindow *m_explorer = nullptr;
 };
 
 } // namespace tarnwick

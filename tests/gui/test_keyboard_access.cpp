@@ -6,6 +6,7 @@
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/help_window.h"
 #include "gui/dialogs/save_data_dialog.h"
+#include "gui/explorer/explorer_window.h"
 #include "gui/panels/ctl_tabs.h"
 #include "user_input.h"
 
@@ -277,7 +278,7 @@ private Q_SLOTS:
     {
         AppFixture app;
         app.start();
-        QWidget *windows[] = { app.window.get(), nullptr, nullptr, nullptr, nullptr };
+        QWidget *windows[] = { app.window.get(), nullptr, nullptr, nullptr, nullptr, nullptr };
         app.window->dialogs().currency(Currency::Pound);
         windows[1] = app.window->dialogs().currencyDialog();
         app.window->dialogs().about();
@@ -286,6 +287,8 @@ private Q_SLOTS:
         windows[3] = app.window->dialogs().saveDataDialog();
         app.window->findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
         windows[4] = app.window->compareWindow();
+        app.window->findChild<QAction *>(QStringLiteral("SellPriceExplorer"))->trigger();
+        windows[5] = app.window->explorerWindow();
         for (QWidget *w : windows) {
             const QStringList keys = accessKeys(w);
             QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(),
@@ -309,7 +312,7 @@ private Q_SLOTS:
         QStringList tools;
         for (QAction *a : app.window->menuBar()->actions().at(1)->menu()->actions())
             tools.append(a->text());
-        QCOMPARE(keysOf(tools), QStringList { u"s"_qs });
+        QCOMPARE(keysOf(tools), (QStringList { u"s"_qs, u"p"_qs }));
     }
 
     // Every control the Tab key reaches, in every window, has a name and a
@@ -340,6 +343,8 @@ private Q_SLOTS:
             QStringLiteral("Save As"));
         app.window->findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
         QCOMPARE(unnamedControls(app.window->compareWindow()), QStringList());
+        app.window->findChild<QAction *>(QStringLiteral("SellPriceExplorer"))->trigger();
+        QCOMPARE(unnamedControls(app.window->explorerWindow()), QStringList());
         showHelpWindow(app.dir.filePath(QStringLiteral("Tarnwick.hlp")));
         QCOMPARE(unnamedControls(currentHelpWindow()), QStringList());
         QAccessibleInterface *browser

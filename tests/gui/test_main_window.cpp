@@ -341,7 +341,9 @@ private Q_SLOTS:
         QStringList tools;
         for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
             tools.append(entry->objectName() + QLatin1Char(' ') + entry->shortcut().toString());
-        QCOMPARE(tools, QStringList { QStringLiteral("CompareSchedules Ctrl+K") });
+        QCOMPARE(tools,
+            (QStringList { QStringLiteral("CompareSchedules Ctrl+K"),
+                QStringLiteral("SellPriceExplorer Ctrl+E") }));
         for (QAction *entry : window.menuBar()->actions().at(2)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));

@@ -201,9 +201,13 @@ void TestInstall::installedFiles()
             QStringLiteral("usr/share/man/man1/tarnwick.1"),
             QStringLiteral("usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("usr/share/tarnwick/Tarnwick.hlp"),
+            QStringLiteral("usr/share/tarnwick/explorer.png"),
         }));
     QCOMPARE(test::readFile(installed(QStringLiteral("usr/share/tarnwick/Tarnwick.hlp"))),
         test::readFile(QStringLiteral(TARNWICK_SOURCE_DIR "/resources/Tarnwick.hlp")));
+    // The help file's picture beside it.
+    QCOMPARE(test::readFile(installed(QStringLiteral("usr/share/tarnwick/explorer.png"))),
+        test::readFile(QStringLiteral(TARNWICK_SOURCE_DIR "/resources/explorer.png")));
     QCOMPARE(pngSize(installed(QStringLiteral(
                  "usr/share/icons/hicolor/48x48/apps/io.github.tarnwick.Tarnwick.png"))),
         QList<int>({ 48, 48 }));

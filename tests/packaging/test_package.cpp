@@ -71,11 +71,13 @@ void TestPackage::controlFields_data()
     QTest::newRow("Section") << QStringLiteral("Section") << QStringLiteral("misc");
     QTest::newRow("Maintainer: a name and an address")
         << QStringLiteral("Maintainer") << QStringLiteral("[^<>]+ <[^<>@ ]+@[^<> ]+>");
-    // dpkg-shlibdeps's libraries, and the font the forms are drawn in.
+    // dpkg-shlibdeps's libraries (Qt Charts for the sell price explorer),
+    // and the font the forms are drawn in.
     QTest::newRow("Depends")
         << QStringLiteral("Depends")
         << QStringLiteral(
                "(?=.*\\bfonts-liberation\\b)(?=.*\\blibqt6widgets6 \\(>= 6)"
+               "(?=.*\\blibqt6charts6 \\(>= 6)"
                "(?=.*\\blibqt6core6 \\(>= 6)(?=.*\\blibc6 \\(>= )(?=.*\\blibstdc\\+\\+6\\b).*");
     QTest::newRow("Description: a summary and a longer text")
         << QStringLiteral("Description")
@@ -131,6 +133,7 @@ void TestPackage::contents()
             QStringLiteral(
                 "-rw-r--r-- ./usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/Tarnwick.hlp"),
+            QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/explorer.png"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick-calc"),
         }));

@@ -1,5 +1,7 @@
 #include "core/calc/numbers.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -326,6 +328,23 @@ std::optional<std::int32_t> roundval(double x)
         return std::nullopt;
     const auto magnitude = static_cast<std::int32_t>(r);
     return negative ? -magnitude : magnitude;
+}
+
+QString decimalNumberPattern()
+{
+    return QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?");
+}
+
+std::optional<double> decimalNumber(const QString &text)
+{
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(decimalNumberPattern()));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    const double value = valnum(text);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace tarnwick

@@ -32,4 +32,13 @@ void numtext(double value, QString &to);
 // the result does not fit (or x is not finite).
 std::optional<std::int32_t> roundval(double x);
 
+// A whole decimal number: an optional sign, digits and an optional
+// fraction, nothing else, so that a mistyped amount is never read as a
+// different one ("1,000", "1e3", ".5" and "5." are not numbers); nullopt
+// also when the value is not finite. For the amounts of the selling-price
+// questions, on the command line and in the windows alike.
+std::optional<double> decimalNumber(const QString &text);
+// The rule as a pattern, for a box's validator: "[+-]?[0-9]+(\\.[0-9]+)?".
+QString decimalNumberPattern();
+
 } // namespace tarnwick

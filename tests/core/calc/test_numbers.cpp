@@ -1,5 +1,6 @@
 #include "core/calc/numbers.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -12,6 +13,8 @@
 #include <random>
 
 using namespace tarnwick;
+
+Q_DECLARE_METATYPE(std::optional<double>)
 
 class TestNumbers : public QObject
 {
@@ -28,6 +31,8 @@ private Q_SLOTS:
     void roundvalHalvesAwayFromZero();
     void roundvalRefusesWhatDoesNotFit_data();
     void roundvalRefusesWhatDoesNotFit();
+    void decimalNumberTakesNothingElse_data();
+    void decimalNumberTakesNothingElse();
 };
 
 void TestNumbers::valnumReadsTheLeadingNumber_data()
@@ -246,6 +251,39 @@ void TestNumbers::roundvalRefusesWhatDoesNotFit()
 {
     QFETCH(double, value);
     QVERIFY(!roundval(value).has_value());
+}
+
+// The amounts of the selling-price questions: a number as written, or
+// nothing, never a different number read from the front of the text.
+void TestNumbers::decimalNumberTakesNothingElse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("number");
+    const std::optional<double> none;
+
+    QTest::newRow("whole") << QStringLiteral("500") << std::optional<double>(500);
+    QTest::newRow("fraction") << QStringLiteral("12.25") << std::optional<double>(12.25);
+    QTest::newRow("minus") << QStringLiteral("-50") << std::optional<double>(-50);
+    QTest::newRow("plus") << QStringLiteral("+7.5") << std::optional<double>(7.5);
+    QTest::newRow("empty") << QString() << none;
+    QTest::newRow("a sign alone") << QStringLiteral("-") << none;
+    QTest::newRow("point without digits after it") << QStringLiteral("5.") << none;
+    QTest::newRow("point without digits before it") << QStringLiteral(".5") << none;
+    QTest::newRow("thousands separator") << QStringLiteral("1,000") << none;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << none;
+    QTest::newRow("blank around it") << QStringLiteral(" 5") << none;
+    QTest::newRow("hexadecimal") << QStringLiteral("&H10") << none;
+    QTest::newRow("too large for a double") << QStringLiteral("9").repeated(400) << none;
+}
+
+void TestNumbers::decimalNumberTakesNothingElse()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, number);
+    QCOMPARE(decimalNumber(text), number);
+    // A box's validator takes the same texts whole.
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(decimalNumberPattern()));
+    QCOMPARE(pattern.match(text).hasMatch(), number.has_value() || text.size() == 400);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

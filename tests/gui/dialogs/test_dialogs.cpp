@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -335,6 +337,17 @@ private Q_SLOTS:
         QCOMPARE(window->browser()->source(),
             QUrl::fromLocalFile(application.filePath(QStringLiteral("Tarnwick.hlp"))));
         QVERIFY(window->browser()->toPlainText().contains(QStringLiteral("Contents")));
+        // The picture of the sell price explorer comes from beside the file.
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(TARNWICK_BUILT_HELP_FILE))
+                                .dir()
+                                .filePath(QStringLiteral("explorer.png")),
+            application.filePath(QStringLiteral("explorer.png"))));
+        QVERIFY(window->browser()->toHtml().contains(QStringLiteral("explorer.png")));
+        const QImage picture = QImage::fromData(
+            window->browser()
+                ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("explorer.png")))
+                .toByteArray());
+        QCOMPARE(picture.size(), QSize(1000, 640));
         // Opened at its top, the contents page.
         QCOMPARE(window->browser()->verticalScrollBar()->value(), 0);
 

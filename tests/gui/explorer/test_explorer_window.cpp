@@ -1,0 +1,649 @@
+#include "app_fixture.h"
+#include "calc_fixtures.h"
+#include "core/calc/price_answers.h"
+#include "core/calc/request.h"
+#include "core/calc/solver.h"
+#include "gui/explorer/explorer_window.h"
+#include "user_input.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextDocumentFragment>
+#include <QWheelEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tarnwick;
+using tarnwick::test::AppFixture;
+using tarnwick::test::press;
+using tarnwick::test::type;
+
+namespace {
+
+// The main window with the explorer beside it, on a scripted desktop.
+struct ExplorerFixture : AppFixture
+{
+    // Ctrl+E, from wherever the keyboard is in the main window.
+    ExplorerWindow *openByKeyboard()
+    {
+        if (!activate())
+            return nullptr;
+        press(Qt::Key_E, Qt::ControlModifier);
+        ExplorerWindow *explorer = window->explorerWindow();
+        if (!explorer)
+            return nullptr;
+        return test::waitForActive(explorer) ? explorer : nullptr;
+    }
+
+    // A trade typed into the trade panel, then the explorer opened on it.
+    ExplorerWindow *openOn(const char *units, const char *purchase, const char *selling)
+    {
+        window->model().initcalc(
+            QString::fromUtf8(units), QString::fromUtf8(purchase), QString::fromUtf8(selling));
+        return openByKeyboard();
+    }
+
+    // Back to the main window, as a click on it would.
+    bool backToMain()
+    {
+        window->activateWindow();
+        return test::waitForActive(window.get());
+    }
+
+    // Types over the text of the box the user clicks.
+    void retype(QWidget *box, const QString &text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+    void retype(const char *box, const QString &text) { retype(find(box), text); }
+};
+
+template <typename T = QWidget> T *part(ExplorerWindow *explorer, const char *name)
+{
+    return explorer->findChild<T *>(QLatin1String(name));
+}
+
+QList<QPointF> pointsOf(const std::vector<QLineSeries *> &curve)
+{
+    QList<QPointF> points;
+    for (const QLineSeries *stretch : curve)
+        points += stretch->points();
+    return points;
+}
+
+// The curve as the trade panel's report gives it: the net profit of each
+// selling price of the range, and of the prices in between, one request of
+// the three texts at a time, and where it drops, the price drawn twice (a
+// vertical step).
+QList<QPointF> reportCurve(const FeeSettings &fees, const QString &units, const QString &purchase,
+    std::int32_t kFrom, std::int32_t kTo, std::int32_t step,
+    const QList<int> &between = QList<int>())
+{
+    QList<int> ks = between;
+    for (std::int32_t k = kFrom; k <= kTo; k += step)
+        ks.append(k);
+    std::sort(ks.begin(), ks.end());
+    QList<QPointF> points;
+    const CalcInputs schedule = findvals(fees, 0, 0, 0);
+    for (const int k : ks) {
+        RequestResult report;
+        runRequest(tradeInputs(schedule, { units, purchase, QString::number(k / 1000.0, 'f', 3) }),
+            report);
+        if (report.outcome != RequestOutcome::Calculated)
+            continue;
+        const double x = k / 1000.0;
+        const double profit = report.results.netprofit;
+        if (!points.isEmpty() && profit < points.last().y())
+            points.append(QPointF(x, points.last().y()));
+        points.append(QPointF(x, profit));
+    }
+    return points;
+}
+
+// The solver's answer for the trade, as a price.
+double solverPrice(
+    const FeeSettings &fees, const char *units, const char *purchase, PriceTarget target)
+{
+    const auto k = answerPrice(
+        answerRequest(fees, QString::fromUtf8(units), QString::fromUtf8(purchase)), target);
+    return k ? priceOf(*k) : -1;
+}
+
+double markerX(ExplorerWindow *explorer, MarkerKind kind)
+{
+    QLineSeries *line = explorer->markerSeries(kind);
+    if (!line->isVisible() || line->count() != 2 || line->at(0).x() != line->at(1).x())
+        return -1;
+    return line->at(0).x();
+}
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestExplorerWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // Nothing of the window, nor of the chart, before Ctrl+E; then one window
+    // beside the main window, not modal, the keyboard on the chart; Escape
+    // closes it and Ctrl+E brings the same one back.
+    void createdOnFirstOpening()
+    {
+        ExplorerFixture app;
+        app.start();
+        QVERIFY(!app.window->explorerWindow());
+        QVERIFY(app.window->findChildren<QChart *>().isEmpty());
+        auto *entry = app.find<QAction>("SellPriceExplorer");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("Sell &price explorer..."));
+        QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        QVERIFY(explorer->isWindow());
+        QCOMPARE(explorer->parentWidget(), app.window.get());
+        QVERIFY(app.window->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), explorer->chartView());
+
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!explorer->isVisible());
+        QVERIFY(app.backToMain());
+        QCOMPARE(app.openByKeyboard(), explorer);
+    }
+
+    // The curve is the engine's net profit at every price of the range, the
+    // report's own figure at each, never interpolated: where the sale passes
+    // 10000 the levy drops it, and the curve steps straight down.
+    void curveIsTheEnginesFigures_data()
+    {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("purchase");
+        QTest::addColumn<QString>("selling");
+        QTest::addColumn<QString>("from"); // typed into the range boxes, or none
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("kFrom");
+        QTest::addColumn<int>("kTo");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("stepAt");
+        QTest::addColumn<QList<int>>("between"); // prices drawn between the sweep's
+        // Half to one and a half times 5: 1667 prices, 3 thousandths apart.
+        QTest::newRow("worked example") << u"1000"_qs << u"5"_qs << u"6"_qs << QString()
+                                        << QString() << 2500 << 7500 << 3 << -1.0 << QList<int>();
+        // A thousandth more on 100 units brings 0.10, less than the levy of
+        // 0.25 the sale pays from 100.001 on: net profit drops there.
+        QTest::newRow("the levy's threshold, narrowed")
+            << u"100"_qs << u"98.706"_qs << u"100"_qs << u"99.9"_qs << u"100.1"_qs << 99900
+            << 100100 << 1 << 100.001 << QList<int>();
+        // 49 thousandths a step gain more than the levy takes: the figures at
+        // 100 and 100.001 come between the sweep's, with the step.
+        QTest::newRow("the levy's threshold, default range")
+            << u"100"_qs << u"98.706"_qs << u"100"_qs << QString() << QString() << 49353 << 148059
+            << 49 << 100.001 << QList<int> { 100000, 100001 };
+    }
+
+    void curveIsTheEnginesFigures()
+    {
+        QFETCH(QString, units);
+        QFETCH(QString, purchase);
+        QFETCH(QString, selling);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, kFrom);
+        QFETCH(int, kTo);
+        QFETCH(int, step);
+        QFETCH(double, stepAt);
+        QFETCH(QList<int>, between);
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn(units.toUtf8().constData(),
+            purchase.toUtf8().constData(), selling.toUtf8().constData());
+        QVERIFY(explorer);
+        if (!from.isEmpty()) {
+            press(Qt::Key_F, Qt::AltModifier);
+            type(from);
+            press(Qt::Key_T, Qt::AltModifier);
+            type(to);
+        }
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QString::number(kFrom / 1000.0));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QString::number(kTo / 1000.0));
+
+        const QList<QPointF> drawn = pointsOf(explorer->curveSeries());
+        const QList<QPointF> expected
+            = reportCurve(test::defaultSchedule(), units, purchase, kFrom, kTo, step, between);
+        QCOMPARE(drawn.size(), expected.size());
+        QCOMPARE(drawn, expected);
+
+        QList<double> steps;
+        for (qsizetype i = 1; i < drawn.size(); ++i) {
+            QVERIFY(drawn[i].x() >= drawn[i - 1].x());
+            if (drawn[i].x() == drawn[i - 1].x()) {
+                QVERIFY(drawn[i].y() < drawn[i - 1].y());
+                steps.append(drawn[i].x());
+            } else {
+                QVERIFY(drawn[i].y() >= drawn[i - 1].y());
+            }
+        }
+        QCOMPARE(steps, stepAt > 0 ? QList<double> { stepAt } : QList<double> {});
+        QCOMPARE(explorer->levySeries()->isVisible(), stepAt > 0);
+        if (stepAt > 0) {
+            // The line stands at the first thousandth that pays the levy.
+            QCOMPARE(explorer->levySeries()->at(0).x(), stepAt);
+            QCOMPARE(explorer->levySeries()->at(1).x(), stepAt);
+            QCOMPARE(explorer->levySeries()->name(),
+                QStringLiteral("Levy from here: sale worth over 10000"));
+        }
+    }
+
+    // The break-even marker sits at the solver's price, the selling price's
+    // at the trade panel's; the report's estimate gets a marker only where it
+    // differs from the exact price (a rate without a maximum: 5.126 against
+    // 5.127). The fee panel is followed as the user changes it.
+    void markersAtTheSolversPrices()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        const FeeSettings fees = test::defaultSchedule();
+        const PriceTarget breakEven { TargetKind::BreakEven, 0 };
+        QCOMPARE(
+            markerX(explorer, MarkerKind::BreakEven), solverPrice(fees, "1000", "5", breakEven));
+        QCOMPARE(markerX(explorer, MarkerKind::BreakEven), 5.105);
+        QCOMPARE(markerX(explorer, MarkerKind::Selling), 6.0);
+        QCOMPARE(markerX(explorer, MarkerKind::Estimate), -1.0);
+        QCOMPARE(explorer->markerSeries(MarkerKind::BreakEven)->name(),
+            QStringLiteral("Exact break-even £5.105"));
+        QCOMPARE(explorer->markerSeries(MarkerKind::Selling)->name(),
+            QStringLiteral("Selling price £6.000"));
+        QCOMPARE(part<QLabel>(explorer, "lblExactBreakEven")->text(), QStringLiteral("£5.105"));
+        QCOMPARE(part<QLabel>(explorer, "lblReportEstimate")->text(), QStringLiteral("£5.105"));
+        QCOMPARE(part<QLabel>(explorer, "lblSellingPrice")->text(), QStringLiteral("£6.000"));
+        // 1000 at 5 pays the maximum commission from a sale of 3999 on.
+        QVERIFY(explorer->regionSeries(SaleCharge::Rate)->isVisible());
+        QCOMPARE(explorer->regionSeries(SaleCharge::Rate)->name(),
+            QStringLiteral("Commission at 1.00%"));
+        QCOMPARE(explorer->regionSeries(SaleCharge::Maximum)->name(),
+            QStringLiteral("Maximum commission £39.99"));
+        QCOMPARE(explorer->regionSeries(SaleCharge::Maximum)->upperSeries()->at(0).x(), 3.999);
+        QVERIFY(!explorer->regionSeries(SaleCharge::Minimum)->isVisible());
+
+        // The user unticks the maximum on the Variables tab.
+        QVERIFY(app.backToMain());
+        press(Qt::Key_1, Qt::ControlModifier);
+        QTest::mouseClick(app.find("ChkMax"), Qt::LeftButton);
+        const FeeSettings noMaximum
+            = test::defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
+        QCOMPARE(markerX(explorer, MarkerKind::BreakEven),
+            solverPrice(noMaximum, "1000", "5", breakEven));
+        QCOMPARE(markerX(explorer, MarkerKind::BreakEven), 5.127);
+        QCOMPARE(markerX(explorer, MarkerKind::Estimate), 5.126);
+        QCOMPARE(explorer->markerSeries(MarkerKind::Estimate)->name(),
+            QStringLiteral("Report's estimate £5.126"));
+        QCOMPARE(part<QLabel>(explorer, "lblExactBreakEven")->text(), QStringLiteral("£5.127"));
+        QCOMPARE(part<QLabel>(explorer, "lblReportEstimate")->text(), QStringLiteral("£5.126"));
+        QVERIFY(!explorer->regionSeries(SaleCharge::Maximum)->isVisible());
+        QCOMPARE(pointsOf(explorer->curveSeries()),
+            reportCurve(noMaximum, u"1000"_qs, u"5"_qs, 2500, 7500, 3));
+
+        // A selling price typed in the trade panel moves its marker.
+        press(Qt::Key_2, Qt::ControlModifier);
+        app.retype("txtSelling", QStringLiteral("6.5"));
+        QCOMPARE(markerX(explorer, MarkerKind::Selling), 6.5);
+        QCOMPARE(part<QLabel>(explorer, "lblSellingPrice")->text(), QStringLiteral("£6.500"));
+    }
+
+    // The target boxes take numbers only; each answer is the solver's price,
+    // drawn as a marker, or "none up to 2147483.647".
+    void targetBoxes()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        const FeeSettings fees = test::defaultSchedule();
+        auto *profit = part<QLineEdit>(explorer, "txtTargetProfit");
+        auto *margin = part<QLineEdit>(explorer, "txtTargetMargin");
+        auto *profitPrice = part<QLabel>(explorer, "lblTargetProfitPrice");
+        auto *marginPrice = part<QLabel>(explorer, "lblTargetMarginPrice");
+
+        press(Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), profit);
+        type(QStringLiteral("1x0e,0 0"));
+        QCOMPARE(profit->text(), QStringLiteral("1000"));
+        const double profitAt = solverPrice(fees, "1000", "5", { TargetKind::Profit, 1000 });
+        QCOMPARE(profitAt, 6.105);
+        QCOMPARE(profitPrice->text(), QStringLiteral("£6.105"));
+        QCOMPARE(markerX(explorer, MarkerKind::TargetProfit), profitAt);
+        QCOMPARE(explorer->markerSeries(MarkerKind::TargetProfit)->name(),
+            QStringLiteral("Target profit £6.105"));
+
+        press(Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), margin);
+        type(QStringLiteral("-2.5%"));
+        QCOMPARE(margin->text(), QStringLiteral("-2.5"));
+        const double marginAt = solverPrice(fees, "1000", "5", { TargetKind::Margin, -2.5 });
+        QCOMPARE(marginAt, 4.979);
+        QCOMPARE(marginPrice->text(), QStringLiteral("£4.979"));
+        QCOMPARE(markerX(explorer, MarkerKind::TargetMargin), marginAt);
+
+        // A margin no price reaches (at 2147483.647 it is some 4 million per
+        // cent); the marker goes, the profit's stays.
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("99999999"));
+        QCOMPARE(marginPrice->text(), QStringLiteral("none up to 2147483.647"));
+        QCOMPARE(markerX(explorer, MarkerKind::TargetMargin), -1.0);
+        QCOMPARE(markerX(explorer, MarkerKind::TargetProfit), profitAt);
+        // An emptied box sets no target.
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        QCOMPARE(marginPrice->text(), QString());
+    }
+
+    // A trade that cannot be calculated: the chart gives way to the messages
+    // in words, and nothing of the last curve stays; typing the units back
+    // brings the chart back.
+    void invalidTradeShowsItsMessages()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        QVERIFY(!explorer->curveSeries().empty());
+        auto *stack = part<QStackedWidget>(explorer, "stkChart");
+        auto *problem = part<QLabel>(explorer, "lblProblem");
+
+        QVERIFY(app.backToMain());
+        press(Qt::Key_2, Qt::ControlModifier);
+        app.retype("txtunits", QString());
+        press(Qt::Key_Delete);
+        QCOMPARE(stack->currentWidget(), problem);
+        QVERIFY(problem->isVisible());
+        QVERIFY(!explorer->chartView()->isVisible());
+        QCOMPARE(problem->text(),
+            QStringLiteral("Nothing to draw until the trade can be calculated (the selling price "
+                           "aside):\nError001: Must enter a positive number of units"));
+        QVERIFY(explorer->curveSeries().empty());
+        QVERIFY(!part<QPushButton>(explorer, "cmdCopyData")->isEnabled());
+
+        // A failing schedule as well: both lists of broken rules.
+        press(Qt::Key_1, Qt::ControlModifier);
+        app.retype("txtMin", QStringLiteral("-1"));
+        QCOMPARE(problem->text(),
+            QStringLiteral("Nothing to draw until the trade can be calculated (the selling price "
+                           "aside):\nError001: Must enter a positive number of units\n"
+                           "Error005: Minimum commission cannot be negative"));
+        app.retype("txtMin", QStringLiteral("11.99"));
+        press(Qt::Key_2, Qt::ControlModifier);
+        app.retype("txtunits", QStringLiteral("1000"));
+        QCOMPARE(stack->currentWidget(), explorer->chartView());
+        QCOMPARE(pointsOf(explorer->curveSeries()),
+            reportCurve(test::defaultSchedule(), u"1000"_qs, u"5"_qs, 2500, 7500, 3));
+    }
+
+    // The arrow keys move a cursor from point to point of the sweep, and the
+    // readout below the chart gives the engine's figures there to the penny;
+    // a screen reader reads the same as the chart's description.
+    void keyboardCursorAndReadout_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("readout");
+        // The first key finds the point nearest the selling price: 6.001.
+        QTest::newRow("first arrow") << QList<int> { Qt::Key_Right }
+                                     << u"Selling price £6.001, Net profit £896.02, Margin "
+                                        "17.69%, Fees £104.98, Amount recovered £5961.01"_qs;
+        QTest::newRow("then left") << QList<int> { Qt::Key_Right, Qt::Key_Left }
+                                   << u"Selling price £5.998, Net profit £893.02, Margin "
+                                      "17.63%, Fees £104.98, Amount recovered £5958.01"_qs;
+        // 2.5: a sale of 2500 pays 1 % on it, 25.00, and loses 2589.99.
+        QTest::newRow("home") << QList<int> { Qt::Key_Home }
+                              << u"Selling price £2.500, Net profit -£2589.99, Margin "
+                                 "-51.14%, Fees £89.99, Amount recovered £2475.00"_qs;
+        // Page Down: a tenth of the 1667 points on, 166 of them.
+        QTest::newRow("page down") << QList<int> { Qt::Key_Right, Qt::Key_PageDown }
+                                   << u"Selling price £6.499, Net profit £1394.02, Margin "
+                                      "27.52%, Fees £104.98, Amount recovered £6459.01"_qs;
+        // The last price of the sweep, 2.5 + 1666 * 0.003, is 7.498.
+        QTest::newRow("end, then left twice")
+            << QList<int> { Qt::Key_End, Qt::Key_Left, Qt::Key_Left }
+            << u"Selling price £7.492, Net profit £2387.02, Margin 47.13%, Fees £104.98, "
+               "Amount recovered £7452.01"_qs;
+    }
+
+    void keyboardCursorAndReadout()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, readout);
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        auto *label = part<QLabel>(explorer, "lblReadout");
+        QCOMPARE(label->text(),
+            QStringLiteral("Point at the chart, or press an arrow key there, to read the figures "
+                           "at a price."));
+        QVERIFY(!explorer->cursorSeries()->isVisible());
+        for (int key : keys)
+            press(key);
+        QCOMPARE(explorer->chartView()->accessibleDescription(), readout);
+        // The same figures, their values in bold, spaced apart.
+        QString shown = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        QCOMPARE(shown.replace(QChar(0xA0), QLatin1Char(' ')).simplified(),
+            QString(readout).remove(QLatin1Char(',')));
+        const double x = readout.mid(15, 5).toDouble();
+        QVERIFY(explorer->cursorSeries()->isVisible());
+        QCOMPARE(explorer->cursorSeries()->at(0).x(), x);
+    }
+
+    // The pointer over the chart reads the point under it; the wheel zooms
+    // around the pointer, which keeps its price, and the range boxes follow.
+    void pointerReadsAndWheelZooms()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        QChart *chart = explorer->chart();
+        QWidget *viewport = explorer->chartView()->viewport();
+        const QPointF at = chart->mapToPosition(QPointF(4.0, 0));
+        // The pointer moved over the chart (QTest::mouseMove only moves the
+        // desktop's cursor, which the offscreen desktop does not report).
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        const double pointed = chart->mapToValue(at).x();
+        // The point of the sweep nearest the pointer: 2.5 + 3 thousandths at a time.
+        const int k = 2500 + 3 * int(std::lround((pointed * 1000 - 2500) / 3));
+        QTRY_VERIFY2(explorer->chartView()->accessibleDescription().startsWith(
+                         QStringLiteral("Selling price £%1,").arg(k / 1000.0, 0, 'f', 3)),
+            qPrintable(explorer->chartView()->accessibleDescription()));
+
+        QWheelEvent notch(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &notch);
+        // A fifth narrower on either side of the pointer.
+        const double from = part<QLineEdit>(explorer, "txtFrom")->text().toDouble();
+        const double to = part<QLineEdit>(explorer, "txtTo")->text().toDouble();
+        QVERIFY(std::abs(to - from - 4.0) <= 0.002);
+        QVERIFY(std::abs((pointed - from) - (pointed - 2.5) * 0.8) <= 0.002);
+        QCOMPARE(explorer->chart()->axes(Qt::Horizontal).size(), 1);
+        QCOMPARE(pointsOf(explorer->curveSeries()).first().x(), from);
+        QVERIFY(std::abs(chart->mapToValue(at).x() - pointed) <= 0.002);
+
+        // "Default range" (Alt+D) goes back.
+        press(Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("2.5"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
+
+        // On the chart (Alt+N), + halves the range around the cursor and -
+        // doubles it again.
+        press(Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), explorer->chartView());
+        press(Qt::Key_End); // the cursor at the last price, 7.498
+        press(Qt::Key_Plus);
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("4.999"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.499"));
+        QVERIFY(explorer->chartView()->accessibleDescription().startsWith(
+            QStringLiteral("Selling price £7.498,")));
+        press(Qt::Key_Minus);
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("2.5"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
+    }
+
+    // "From" and "To" set the range; a To not above From leaves the chart as
+    // it was and says why. "Copy data" then gives what tarnwick-calc --sweep
+    // prints for the chart's prices, byte for byte.
+    void rangeBoxesAndCopyData()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "10", "10");
+        QVERIFY(explorer);
+        press(Qt::Key_F, Qt::AltModifier);
+        type(QStringLiteral("9.998"));
+        press(Qt::Key_T, Qt::AltModifier);
+        type(QStringLiteral("1"));
+        QCOMPARE(part<QLabel>(explorer, "lblRangeNote")->text(),
+            QStringLiteral("To must be above From"));
+        type(QStringLiteral("0.002"));
+        QCOMPARE(part<QLabel>(explorer, "lblRangeNote")->text(), QString());
+        QCOMPARE(pointsOf(explorer->curveSeries()),
+            reportCurve(test::defaultSchedule(), u"1000"_qs, u"10"_qs, 9998, 10002, 1));
+
+        QGuiApplication::clipboard()->clear();
+        press(Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(),
+            QStringLiteral(
+                "units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,"
+                "commission,commission_purchase,commission_sale,stamp_duty,recovered,"
+                "margin_pct,net_profit,errors\n"
+                "1000,10,9.998,10090,10.13,9.869,130,0,80,40,40,50,9958,-1,-132,\n"
+                "1000,10,9.999,10090,10.13,9.87,130,0,80,40,40,50,9959,-1,-131,\n"
+                "1000,10,10,10090,10.13,9.871,130,0,80,40,40,50,9960,-1,-130,\n"
+                "1000,10,10.001,10090,10.13,9.871,130,0.25,80,40,40,50,9961,-1,-129,\n"
+                "1000,10,10.002,10090,10.13,9.872,130,0.25,80,40,40,50,9962,-1,-128,\n"));
+        QCOMPARE(part<QLabel>(explorer, "lblExportStatus")->text(),
+            QStringLiteral("Copied the figures at 5 prices as CSV"));
+    }
+
+    // "Save image..." asks the desktop's file dialog and writes the chart as
+    // a PNG of the chart's size.
+    void saveImage()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        const QString path = app.dir.filePath(QStringLiteral("profit.png"));
+        app.fake.fileAnswers = { path };
+        press(Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(QFile::exists(path));
+        QCOMPARE(app.fake.fileQuestions.size(), 1);
+        QCOMPARE(app.fake.fileQuestions[0].title, QStringLiteral("Save image"));
+        QCOMPARE(app.fake.fileQuestions[0].filters, QStringList { u"PNG images (*.png)"_qs });
+        QCOMPARE(app.fake.fileQuestions[0].folder, app.dir.path());
+        QImage image;
+        QVERIFY(image.load(path, "PNG"));
+        QCOMPARE(image.deviceIndependentSize().toSize(), explorer->chartView()->size());
+        QCOMPARE(part<QLabel>(explorer, "lblExportStatus")->text(),
+            QStringLiteral("Image saved as ") + path);
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // A dark desktop theme, chosen while the window is open: the chart takes
+    // the palette's colours, and every line and label stays readable on it
+    // (4.5 : 1); back to the light theme, it follows again.
+    void followsADarkDesktop()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        const QPalette before = QApplication::palette();
+        struct Restore
+        {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore { before };
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(dark);
+
+        QChart *chart = explorer->chart();
+        const QColor base(42, 42, 42);
+        QTRY_COMPARE(chart->backgroundBrush().color(), base);
+        auto *axisX = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).constFirst());
+        QCOMPARE(axisX->labelsColor(), QColor(Qt::white));
+        QCOMPARE(chart->legend()->labelColor(), QColor(Qt::white));
+        QList<QLineSeries *> lines { explorer->curveSeries().front(),
+            explorer->markerSeries(MarkerKind::BreakEven),
+            explorer->markerSeries(MarkerKind::Selling), explorer->levySeries() };
+        for (QLineSeries *line : lines)
+            QVERIFY2(contrastRatio(line->pen().color(), base) >= 4.5, qPrintable(line->name()));
+
+        QApplication::setPalette(before);
+        QTRY_COMPARE(chart->backgroundBrush().color(), before.color(QPalette::Base));
+        QVERIFY(contrastRatio(
+                    explorer->curveSeries().front()->pen().color(), before.color(QPalette::Base))
+            >= 4.5);
+    }
+
+    // Tab reaches every control in reading order and comes back round; each
+    // has a name a screen reader reads.
+    void everyControlReachableAndNamed()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        QStringList order;
+        QStringList names;
+        for (int i = 0; i < 9; ++i) {
+            order.append(test::focusName());
+            names.append(accessibleName(QApplication::focusWidget()));
+            press(Qt::Key_Tab);
+        }
+        order.append(test::focusName());
+        QCOMPARE(order,
+            (QStringList { u"chartView"_qs, u"txtTargetProfit"_qs, u"txtTargetMargin"_qs,
+                u"cmdSaveImage"_qs, u"cmdCopyData"_qs, u"cmdClose"_qs, u"txtFrom"_qs, u"txtTo"_qs,
+                u"cmdDefaultRange"_qs, u"chartView"_qs }));
+        QCOMPARE(names,
+            (QStringList { u"Net profit chart"_qs, u"Target profit"_qs, u"Target margin %"_qs,
+                u"Save image..."_qs, u"Copy data"_qs, u"Close"_qs, u"From price"_qs, u"To price"_qs,
+                u"Default range"_qs }));
+        // The readout and the answers are read too.
+        QCOMPARE(accessibleName(part(explorer, "lblReadout")), u"Figures at the cursor"_qs);
+        QCOMPARE(accessibleName(part(explorer, "lblExactBreakEven")), u"Exact break-even"_qs);
+        QCOMPARE(accessibleName(part(explorer, "lblTargetProfitPrice")),
+            u"Price for the target profit"_qs);
+    }
+};
+
+QTEST_MAIN(TestExplorerWindow)
+#include "test_explorer_window.moc"
