@@ -24,10 +24,12 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     tarnwick::nameApplication();
-    // The launcher entry and the icon theme know the program by its
-    // application id.
+    // The launcher entry knows the program by its application id; the
+    // window's own icon is the launcher's, built in, so that it shows from a
+    // folder of its own as well as installed.
     QGuiApplication::setDesktopFileName(tarnwick::applicationId());
-    QApplication::setWindowIcon(QIcon::fromTheme(tarnwick::applicationId()));
+    QApplication::setWindowIcon(
+        QIcon(QStringLiteral(":/icons/") + tarnwick::applicationId() + QStringLiteral(".png")));
     tarnwick::useDesignFont();
 
     tarnwick::QtPlatform services;
