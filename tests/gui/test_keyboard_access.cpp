@@ -11,8 +11,10 @@
 #include "user_input.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -268,6 +270,38 @@ private Q_SLOTS:
         app.find("butSave")->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Return);
         QCOMPARE(app.fake.boxes.last().text, QStringLiteral("Settings Saved"));
+    }
+
+    // The menus' keys work from a text box too. X11 desktops bind Ctrl+E in
+    // a text box to "end of line", which took Ctrl+E from the explorer there;
+    // the offscreen desktop binds it to nothing, so an entry on Ctrl+Z, which
+    // every desktop binds to "undo" in a text box, stands in for it.
+    void menuKeysReachTheMenuFromATextBox()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(test::focusName(), QStringLiteral("txtunits"));
+        type(QStringLiteral("12"));
+
+        auto *standIn = new QAction(app.window.get());
+        standIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        app.window->addAction(standIn);
+        int triggered = 0;
+        connect(standIn, &QAction::triggered, this, [&triggered] { ++triggered; });
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(triggered, 1);
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QStringLiteral("12"));
+        // A disabled entry leaves the key to the box.
+        standIn->setEnabled(false);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(triggered, 1);
+        QVERIFY(app.find<QLineEdit>("txtunits")->text() != QStringLiteral("12"));
+
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(app.window->explorerWindow());
+        QVERIFY(test::waitForActive(app.window->explorerWindow()));
     }
 
     // No access key stands twice in one window, but in the File menu: the

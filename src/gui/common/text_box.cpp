@@ -2,7 +2,10 @@
 
 #include "core/settings/fee_panel_model.h"
 
+#include <QAction>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QValidator>
 
@@ -65,6 +68,33 @@ void TextBox::shrinkLimit(const QString &text)
     const int cursor = cursorPosition();
     setMaxLength(limit); // resets the cursor
     setCursorPosition(cursor);
+}
+
+namespace {
+
+// Whether key is the shortcut of an enabled action of window.
+bool isMenuKey(const QWidget *window, const QKeyEvent &key)
+{
+    if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false; // typing: never a menu key, and asked of every keystroke
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    });
+}
+
+} // namespace
+
+bool TextBox::event(QEvent *event)
+{
+    // Not taking the key lets the window's shortcut have it.
+    if (event->type() == QEvent::ShortcutOverride
+        && isMenuKey(window(), *static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void TextBox::focusInEvent(QFocusEvent *event)

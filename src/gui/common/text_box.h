@@ -13,7 +13,10 @@ void textselect(QLineEdit &box);
 // the focus (by keyboard or by a click), takes no line break (of a pasted
 // text of several lines, the first), and lets the user type at most its
 // typing limit. A longer text set by the program (a hand-edited settings
-// file) is shown whole; the user can shorten it but not lengthen it.
+// file) is shown whole; the user can shorten it but not lengthen it. A key
+// of its window's menus (Ctrl+E, Ctrl+K) goes to the menu, even where the
+// desktop's key bindings give it to text boxes (Ctrl+E is "end of line" on
+// X11 desktops).
 class TextBox : public QLineEdit
 {
     Q_OBJECT
@@ -29,6 +32,7 @@ public:
     void setBoxText(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
