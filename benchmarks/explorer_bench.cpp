@@ -36,7 +36,7 @@ struct OpenExplorer
         loadDefaults(source.fees());
         source.initcalc(QStringLiteral("1000"), QString::fromLatin1(purchase), QStringLiteral("6"));
         window = std::make_unique<ExplorerWindow>(source, platform, nullptr);
-        window->open();
+        window->show();
         QApplication::processEvents();
     }
 };

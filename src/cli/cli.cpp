@@ -7,6 +7,7 @@
 #include "core/calc/request.h"
 #include "core/calc/results_model.h"
 #include "core/calc/trade_csv.h"
+#include "core/compare/comparison.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/identity/program_identity.h"
@@ -283,15 +284,17 @@ int runSweep(const Options &options, const FeePanelModel &panel, std::FILE *out)
 
 // --compare: the trade under each schedule file, as a batch row after the
 // file's name. A file that cannot be read ends the run, as --settings does.
-int runCompare(
-    const Options &options, const QString &settingsFolder, std::FILE *out, std::FILE *err)
+int runCompare(const Options &options, std::FILE *out, std::FILE *err)
 {
     std::vector<FeeSettings> schedules;
     for (const QString &file : options.compare) {
-        FeePanelModel panel;
-        if (!loadSettings(file, settingsFolder, panel, err))
+        // Read as the compare window reads its files.
+        const ScheduleSource source = readSchedule(file);
+        if (!source.fees) {
+            write(err, terminalLines(source.fileError + QLatin1Char('\n')));
             return status::usage;
-        schedules.push_back(panel.feeSettings());
+        }
+        schedules.push_back(*source.fees);
     }
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
     std::fputs("schedule,", out);
@@ -345,7 +348,7 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
         return usageError(err, parsed.error);
 
     if (!options.compare.isEmpty())
-        return finish(out, err, runCompare(options, settingsFolder, out, err));
+        return finish(out, err, runCompare(options, out, err));
 
     // The panel as the desktop program has it at start-up, before the
     // settings file is read into it.

@@ -183,28 +183,42 @@ Dialogs &MainWindow::dialogs()
     return *m_dialogs;
 }
 
+namespace {
+
+// A tool window opens beside the main window the first time and where the
+// user left it afterwards, in front, with the keyboard.
+void bringUp(QWidget &tool, const QWidget &main, bool first)
+{
+    if (first) {
+        if (const QScreen *shown = main.screen())
+            tool.move(besideWindow(main.frameGeometry(), tool.size(), shown->availableGeometry()));
+    }
+    tool.show();
+    tool.raise();
+    tool.activateWindow();
+}
+
+} // namespace
+
 void MainWindow::showCompare()
 {
     // Created the first time it opens: start-up stays lean.
-    if (!m_compare) {
+    const bool first = !m_compare;
+    if (first)
         m_compare = new CompareWindow(m_model, m_platform, this);
-        if (const QScreen *shown = screen())
-            m_compare->move(
-                besideWindow(frameGeometry(), m_compare->size(), shown->availableGeometry()));
-    } else
+    else
         m_compare->model().refresh();
-    m_compare->show();
-    m_compare->raise();
-    m_compare->activateWindow();
+    bringUp(*m_compare, *this, first);
 }
 
 void MainWindow::openExplorer()
 {
     // Created on its first opening, so that start-up makes nothing of Qt
     // Charts; afterwards shown again as it was left.
-    if (!m_explorer)
+    const bool first = !m_explorer;
+    if (first)
         m_explorer = new ExplorerWindow(m_model, m_platform, this);
-    m_explorer->open();
+    bringUp(*m_explorer, *this, first);
 }
 
 void MainWindow::butOutput_Click()

@@ -38,10 +38,6 @@ bool reportFigures(const CalcResults &r, ReportFigures &f)
     f.recoveredNegative = r.recovered < 0;
     f.loss = r.netprofit < 0;
 
-    // The commissions are not kept by the engine: the rest of the fees, in
-    // this order of subtraction.
-    const double commission = (r.feestotal - r.stampduty) - r.levytotal;
-    const double salecomm = ((r.feestotal - r.stampduty) - r.buycomm) - r.levytotal;
     // A loss prints the margin by its magnitude, after the same marker as
     // the net profit.
     const double margin = f.loss ? -r.margin : r.margin;
@@ -50,9 +46,9 @@ bool reportFigures(const CalcResults &r, ReportFigures &f)
     const std::array<std::pair<QString *, double>, 9> wholes { {
         { &f.amountrisked, r.amountrisked },
         { &f.feestotal, r.feestotal },
-        { &f.commission, commission },
+        { &f.commission, commissionTotal(r) },
         { &f.buycomm, r.buycomm },
-        { &f.salecomm, salecomm },
+        { &f.salecomm, saleCommission(r) },
         { &f.stampduty, r.stampduty },
         { &f.recovered, f.recoveredNegative ? -r.recovered : r.recovered },
         { &f.margin, 100 * margin },

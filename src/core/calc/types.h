@@ -92,4 +92,16 @@ struct CalcResults
     double margin = 0;
 };
 
+// The commissions are not kept by the engine: they are the rest of the fees,
+// in this order of subtraction, so that every view prints the same doubles.
+inline double commissionTotal(const CalcResults &r)
+{
+    return (r.feestotal - r.stampduty) - r.levytotal;
+}
+
+inline double saleCommission(const CalcResults &r)
+{
+    return ((r.feestotal - r.stampduty) - r.buycomm) - r.levytotal;
+}
+
 } // namespace tarnwick

@@ -69,12 +69,9 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
     const auto amount = [c](double v) { return formatFigure(v, FigureKind::Amount, c); };
     const auto price = [c](double v) { return formatFigure(v, FigureKind::Price, c); };
     const auto exact = answerPrice(answerRequest(fees, trade.units, trade.initial), PriceTarget {});
-    // The sale's commission is what the fees leave, as the report works it
-    // out.
-    const double saleCommission = ((r.feestotal - r.stampduty) - r.buycomm) - r.levytotal;
     column.figures = { amount(r.amountrisked), price(r.breakeven),
         exact ? price(priceOf(*exact)) : noAnswerText(), amount(r.feestotal), amount(r.buycomm),
-        amount(saleCommission), amount(r.stampduty), amount(r.levytotal), amount(r.recovered),
+        amount(saleCommission(r)), amount(r.stampduty), amount(r.levytotal), amount(r.recovered),
         formatFigure(r.margin, FigureKind::Percentage, c), amount(r.netprofit) };
     column.netprofit = r.netprofit;
     return column;

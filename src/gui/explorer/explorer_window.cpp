@@ -3,7 +3,6 @@
 #include "core/calc/numbers.h"
 #include "core/platform.h"
 #include "core/window/main_window_model.h"
-#include "core/window/placement.h"
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
 
@@ -427,6 +426,12 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     applyColours();
     m_model.setTrade(m_source.fees().feeSettings(), m_source.trade());
     refresh();
+
+    // The keyboard starts on the chart, where the arrow keys read it.
+    m_stack->currentWidget()->setFocus();
+    const QScreen *shown = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(1000, area.width() * 9 / 10), std::min(640, area.height() * 9 / 10));
 }
 
 ExplorerWindow::~ExplorerWindow()
@@ -543,24 +548,6 @@ QAreaSeries *ExplorerWindow::regionSeries(SaleCharge charge) const
 {
     const auto i = static_cast<std::size_t>(charge);
     return i < m_regions.size() ? m_regions[i] : nullptr;
-}
-
-void ExplorerWindow::open()
-{
-    if (!m_placed) {
-        m_placed = true;
-        // The keyboard starts on the chart, where the arrow keys read it.
-        m_stack->currentWidget()->setFocus();
-        QWidget *owner = parentWidget();
-        const QScreen *shown = owner ? owner->screen() : QGuiApplication::primaryScreen();
-        const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-        resize(std::min(1000, area.width() * 9 / 10), std::min(640, area.height() * 9 / 10));
-        if (owner)
-            move(besideWindow(owner->frameGeometry(), size(), area));
-    }
-    show();
-    raise();
-    activateWindow();
 }
 
 void ExplorerWindow::showEvent(QShowEvent *event)

@@ -56,10 +56,6 @@ public:
     QAreaSeries *regionSeries(SaleCharge charge) const;
     QLineSeries *cursorSeries() const { return m_cursorLine; }
 
-    // Puts the window beside the main window on its first opening, shows it
-    // and brings it to the front.
-    void open();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -79,7 +75,6 @@ private:
     MainWindowModel &m_source;
     Platform &m_platform;
     ExplorerModel m_model;
-    bool m_placed = false;
 
     TextBox *m_from = nullptr;
     TextBox *m_to = nullptr;
