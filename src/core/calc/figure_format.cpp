@@ -1,5 +1,7 @@
 #include "core/calc/figure_format.h"
 
+#include "core/calc/numbers.h"
+
 #include <cmath>
 #include <optional>
 
@@ -8,16 +10,13 @@ namespace tarnwick {
 namespace {
 
 // Whole hundredths or thousandths of the value, halves away from zero, as
-// roundval rounds: floor of the magnitude, plus one from a fraction of a
-// half or more. Exact while the scaled value stays below 2^53.
+// roundval rounds, but not limited to 32 bits: below 2^53, where every whole
+// number is a double.
 std::optional<double> rounded(double scaled)
 {
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9007199254740992.0)
         return std::nullopt;
-    const double magnitude = std::fabs(scaled);
-    const double whole = std::floor(magnitude);
-    const double r = magnitude - whole < 0.5 ? whole : whole + 1;
-    return scaled < 0 ? -r : r;
+    return roundHalfAway(scaled);
 }
 
 } // namespace

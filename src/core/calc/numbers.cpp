@@ -316,18 +316,11 @@ std::optional<std::int32_t> roundval(double x)
 {
     if (!std::isfinite(x))
         return std::nullopt;
-    const bool negative = x < 0;
-    if (negative)
-        x = 0 - x;
-    const double whole = std::floor(x);
-    const double fraction = x - whole;
-    const double r = fraction < 0.5 ? whole : whole + 1;
-    // The same limit on both sides: -2147483648 is left out, as the
-    // magnitude is converted before the sign is put back.
-    if (r > 2147483647.0)
+    const double r = roundHalfAway(x);
+    // The same limit on both sides: -2147483648 is left out.
+    if (std::fabs(r) > 2147483647.0)
         return std::nullopt;
-    const auto magnitude = static_cast<std::int32_t>(r);
-    return negative ? -magnitude : magnitude;
+    return static_cast<std::int32_t>(r);
 }
 
 QString decimalNumberPattern()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,16 @@ QString numtext(double value);
 // The same text written over to, keeping to's storage when it is large
 // enough: for runs of many figures.
 void numtext(double value, QString &to);
+
+// Rounds half away from zero: the floor of the magnitude, plus one from a
+// fraction of a half or more, the sign put back. Exact for every finite x.
+inline double roundHalfAway(double x)
+{
+    const double magnitude = std::fabs(x);
+    const double whole = std::floor(magnitude);
+    const double r = magnitude - whole < 0.5 ? whole : whole + 1;
+    return x < 0 ? -r : r;
+}
 
 // Rounds half away from zero to a 32-bit signed whole number; nullopt when
 // the result does not fit (or x is not finite).

@@ -5,8 +5,7 @@ namespace tarnwick {
 AnswerRequest answerRequest(const FeeSettings &fees, const QString &units, const QString &purchase)
 {
     AnswerRequest request;
-    request.inputs
-        = tradeInputs(findvals(fees, 0, 0, 0), TradeTexts { units, purchase, QStringLiteral("0") });
+    request.inputs = tradeInputs(fees, TradeTexts { units, purchase, QStringLiteral("0") });
     runRequest(request.inputs, request.check);
     return request;
 }

@@ -46,6 +46,11 @@ CalcInputs tradeInputs(const CalcInputs &schedule, const TradeTexts &texts)
     return in;
 }
 
+CalcInputs tradeInputs(const FeeSettings &fees, const TradeTexts &texts)
+{
+    return tradeInputs(findvals(fees, 0, 0, 0), texts);
+}
+
 QString ValidationError::name() const
 {
     return QStringLiteral("Error%1").arg(number, 3, 10, QLatin1Char('0'));
@@ -79,6 +84,14 @@ QString errorLines(const std::vector<ValidationError> &errors)
         lines += e.message;
     }
     return lines;
+}
+
+QStringList errorMessages(const std::vector<ValidationError> &errors)
+{
+    QStringList messages;
+    for (const ValidationError &e : errors)
+        messages.append(e.message);
+    return messages;
 }
 
 std::optional<QString> readAsNote(const QString &text)

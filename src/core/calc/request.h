@@ -4,6 +4,7 @@
 #include "core/calc/types.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,8 @@ TradeNumbers readTrade(const TradeTexts &texts);
 // with no trade, read once for a whole batch) with the trade's three, read
 // from its texts.
 CalcInputs tradeInputs(const CalcInputs &schedule, const TradeTexts &texts);
+// The same for one trade under a schedule of fee settings.
+CalcInputs tradeInputs(const FeeSettings &fees, const TradeTexts &texts);
 
 struct ValidationError
 {
@@ -86,6 +89,8 @@ void runRequest(const CalcInputs &in, RequestResult &result);
 // The broken rules as the results box lists them: each message after its own
 // CR LF CR LF, in order, with no line end after the last.
 QString errorLines(const std::vector<ValidationError> &errors);
+// The broken rules' messages, one an entry, for views that lay them out.
+QStringList errorMessages(const std::vector<ValidationError> &errors);
 
 // The bottom status line after a request.
 inline QString statusCalculated()

@@ -27,7 +27,7 @@ void ResultsModel::calculate(const CalcInputs &in, Currency currency)
 
 void ResultsModel::request(const FeeSettings &fees, const TradeTexts &texts)
 {
-    calculate(tradeInputs(findvals(fees, 0, 0, 0), texts), fees.pubcurrency);
+    calculate(tradeInputs(fees, texts), fees.pubcurrency);
 }
 
 std::optional<ReportFigures> ResultsModel::figures() const

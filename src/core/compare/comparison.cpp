@@ -3,6 +3,7 @@
 #include "core/calc/figure_format.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/trade_csv.h"
+#include "core/line_break.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
 
@@ -52,16 +53,15 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
         = source.path.isEmpty() ? QStringLiteral("Current") : QFileInfo(source.path).fileName();
     if (!source.fees) {
         // One problem a line; the reporter's second line begins with a blank.
-        for (const QString &line : source.fileError.split(QStringLiteral("\r\n")))
+        for (const QString &line : source.fileError.split(crlf))
             column.problems.append(line.trimmed());
         return column;
     }
     const FeeSettings &fees = *source.fees;
     RequestResult result;
-    runRequest(tradeInputs(findvals(fees, 0, 0, 0), trade), result);
+    runRequest(tradeInputs(fees, trade), result);
     if (result.outcome != RequestOutcome::Calculated) {
-        for (const ValidationError &e : result.errors)
-            column.problems.append(e.message);
+        column.problems = errorMessages(result.errors);
         return column;
     }
     const CalcResults &r = result.results;

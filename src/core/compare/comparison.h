@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/calc/request.h"
 #include "core/calc/types.h"
-#include "core/files/file_error.h"
 
 #include <QString>
 #include <QStringList>

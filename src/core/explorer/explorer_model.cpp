@@ -75,9 +75,7 @@ bool ExplorerModel::setTrade(const FeeSettings &fees, const TradeTexts &trade)
     if (m_hasTrade && fees == m_fees && trade == m_trade)
         return false;
     if (!m_hasTrade || trade.units != m_trade.units || trade.initial != m_trade.initial) {
-        m_userRange.reset();
-        m_rangeNote.clear();
-        m_rangeTyped = false;
+        forgetUserRange();
     }
     m_hasTrade = true;
     m_fees = fees;
@@ -133,6 +131,13 @@ void ExplorerModel::setRangeTexts(const QString &from, const QString &to)
     update();
 }
 
+bool ExplorerModel::zoomAroundCursor(double factor)
+{
+    const double price = m_cursor ? priceOf(m_points[*m_cursor].k)
+                                  : (priceOf(m_range.kFrom) + priceOf(m_range.kTo)) / 2;
+    return zoom(price, factor);
+}
+
 bool ExplorerModel::zoom(double aroundPrice, double factor)
 {
     if (!m_valid || !(factor > 0) || !std::isfinite(aroundPrice))
@@ -156,11 +161,16 @@ bool ExplorerModel::zoom(double aroundPrice, double factor)
     return true;
 }
 
-void ExplorerModel::resetRange()
+void ExplorerModel::forgetUserRange()
 {
     m_userRange.reset();
     m_rangeNote.clear();
     m_rangeTyped = false;
+}
+
+void ExplorerModel::resetRange()
+{
+    forgetUserRange();
     update();
 }
 
@@ -187,10 +197,10 @@ void ExplorerModel::update()
     const AnswerRequest request = answerRequest(m_fees, m_trade.units, m_trade.initial);
     m_valid = request.valid();
     if (!m_valid) {
-        QStringList lines { QStringLiteral(
-            "Nothing to draw until the trade can be calculated (the selling price aside):") };
-        for (const ValidationError &error : request.check.errors)
-            lines.append(error.message);
+        const QStringList lines
+            = QStringList { QStringLiteral(
+                  "Nothing to draw until the trade can be calculated (the selling price aside):") }
+            + errorMessages(request.check.errors);
         m_problem = lines.join(QLatin1Char('\n'));
         return;
     }
@@ -199,7 +209,7 @@ void ExplorerModel::update()
 
     // The report of all three texts, for its estimate and the selling price.
     RequestResult report;
-    runRequest(tradeInputs(findvals(m_fees, 0, 0, 0), m_trade), report);
+    runRequest(tradeInputs(m_fees, m_trade), report);
     std::optional<double> estimate;
     if (report.outcome == RequestOutcome::Calculated) {
         m_selling = readTrade(m_trade).endprice;
@@ -207,10 +217,7 @@ void ExplorerModel::update()
         m_sellingAnswer = priceText(*m_selling);
         m_estimateAnswer = priceText(*estimate);
     } else {
-        QStringList messages;
-        for (const ValidationError &error : report.errors)
-            messages.append(error.message);
-        m_sellingAnswer = messages.join(QLatin1Char('\n'));
+        m_sellingAnswer = errorMessages(report.errors).join(QLatin1Char('\n'));
     }
 
     const auto answer = [&](const std::optional<PriceTarget> &target, QString &text) {

@@ -100,6 +100,9 @@ public:
     // Narrows (factor < 1) or widens (factor > 1) the range around a price,
     // which keeps its place; the boxes follow. False when nothing changed.
     bool zoom(double aroundPrice, double factor);
+    // zoom from the keyboard: around the cursor's price, or the middle of
+    // the range when there is no cursor.
+    bool zoomAroundCursor(double factor);
     // Back to the default range (half to one and a half times the purchase
     // price, widened to take in the exact break-even and the selling price).
     void resetRange();
@@ -183,6 +186,8 @@ public:
     const QString &status() const { return m_status; }
 
 private:
+    // Back to the default range, with no typed range or note left.
+    void forgetUserRange();
     void update();
     void clearFigures();
     PriceRange workOutDefaultRange(double purchase, std::optional<std::int32_t> breakEven,

@@ -234,13 +234,13 @@ int writeReplace(const QByteArray &native, const QByteArray &data, bool &noTempo
     return 0;
 }
 
-} // namespace
-
-FileError writeTextFile(const QString &path, const QString &text)
+// The program's text as its files hold it: Windows-1252, ending in CR LF.
+QByteArray textBytes(const QString &text)
 {
-    return writeFileBytes(path, toCp1252(text) + "\r\n");
+    return toCp1252(text) + "\r\n";
 }
 
+// Replaces the file's content with the bytes, atomically.
 FileError writeFileBytes(const QString &path, const QByteArray &data)
 {
     if (badName(path))
@@ -257,12 +257,19 @@ FileError writeFileBytes(const QString &path, const QByteArray &data)
     return errnoFileError(err, QFile::decodeName(native));
 }
 
+} // namespace
+
+FileError writeTextFile(const QString &path, const QString &text)
+{
+    return writeFileBytes(path, textBytes(text));
+}
+
 FileError appendTextFile(const QString &path, const QString &text)
 {
     if (badName(path))
         return fileErrorOf(errnum::badFileName);
     QByteArray native = QFile::encodeName(path);
-    const QByteArray data = toCp1252(text) + "\r\n";
+    const QByteArray data = textBytes(text);
     // A link to a missing file creates that file, as a plain open would.
     if (const int err = resolveLinks(native))
         return errnoFileError(err, path);
@@ -306,7 +313,7 @@ FileError appendTextFile(const QString &path, const QString &text)
 
 bool outputfile(const QString &path, const QString &text, MessageBoxes &boxes)
 {
-    return outputBytes(path, toCp1252(text) + "\r\n", boxes);
+    return outputBytes(path, textBytes(text), boxes);
 }
 
 bool outputBytes(const QString &path, const QByteArray &bytes, MessageBoxes &boxes)

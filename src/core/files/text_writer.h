@@ -13,10 +13,6 @@ class MessageBoxes;
 // the earlier content stays whole. Reports nothing.
 FileError writeTextFile(const QString &path, const QString &text);
 
-// Replaces the file's content with the bytes, as writeTextFile does: for
-// the files that are not the program's Windows-1252 text (UTF-8 lists, CSV).
-FileError writeFileBytes(const QString &path, const QByteArray &bytes);
-
 // Appends text and CR LF; on failure the file is cut back to its earlier
 // length. Reports nothing.
 FileError appendTextFile(const QString &path, const QString &text);
@@ -26,7 +22,8 @@ FileError appendTextFile(const QString &path, const QString &text);
 // with path in all four) and give false; true on success.
 bool outputfile(const QString &path, const QString &text, MessageBoxes &boxes);
 bool appendfile(const QString &path, const QString &text, MessageBoxes &boxes);
-// outputfile for bytes written as they are.
+// outputfile for bytes written as they are: for the files that are not the
+// program's Windows-1252 text (UTF-8 lists, CSV, pictures).
 bool outputBytes(const QString &path, const QByteArray &bytes, MessageBoxes &boxes);
 
 } // namespace tarnwick

@@ -149,34 +149,48 @@ bool savefile(const QString &root, const FeePanelModel &panel, const TradeTexts 
     return false;
 }
 
+namespace {
+
+// A settings file into the panels, line by line: on success the trade, the
+// tab to show and the captions of its currency; a failure is shown by
+// showerror with the file's path, and what was applied before it stays.
+InitResult loadIntoPanels(const QString &path, Tab tab, FeePanelModel &panel, MessageBoxes &boxes)
+{
+    InitResult result;
+    LoadResult loaded = loadfile(path, panel);
+    result.linesApplied = loaded.linesApplied;
+    if (loaded.error.failed()) {
+        result.error = loaded.error;
+        showerror(boxes, result.error, path, QString(), QString(), QString());
+        return result;
+    }
+    result.trade = std::move(loaded.trade);
+    result.tab = tab;
+    panel.setcurrency();
+    result.captionsApplied = true;
+    return result;
+}
+
+} // namespace
+
 InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxes)
 {
     const QString path = settingsPath(root);
-    InitResult result;
+    Tab tab = Tab::Calculate;
     try {
-        Tab tab = Tab::Calculate;
         if (!fileexist(path)) {
             // Whether the defaults could be written is not looked at: the
             // load that follows reports a file that is still missing.
             initfile(root, boxes);
             tab = Tab::Variables;
         }
-        LoadResult loaded = loadfile(path, panel);
-        result.linesApplied = loaded.linesApplied;
-        if (loaded.error.failed()) {
-            result.error = loaded.error;
-        } else {
-            result.trade = std::move(loaded.trade);
-            result.tab = tab;
-            panel.setcurrency();
-            result.captionsApplied = true;
-        }
     } catch (const FileException &e) {
+        InitResult result;
         result.error = e.error();
-    }
-    if (result.error.failed())
         showerror(boxes, result.error, path, QString(), QString(), QString());
-    return result;
+        return result;
+    }
+    return loadIntoPanels(path, tab, panel, boxes);
 }
 
 QString statusSaved()
@@ -284,18 +298,10 @@ SettingsCommandResult openScheduleCommand(
     const QString &path, FeePanelModel &panel, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
-    InitResult init;
-    const LoadResult loaded = loadfile(path, panel);
-    init.linesApplied = loaded.linesApplied;
-    if (loaded.error.failed()) {
-        init.error = loaded.error;
-        showerror(boxes, loaded.error, path, QString(), QString(), QString());
+    InitResult init = loadIntoPanels(path, Tab::Calculate, panel, boxes);
+    if (init.error.failed()) {
         result.statusBot = statusNotLoaded(path);
     } else {
-        init.trade = loaded.trade;
-        init.tab = Tab::Calculate;
-        panel.setcurrency();
-        init.captionsApplied = true;
         result.statusTop = statusScheduleOpened();
         result.statusBot = QFileInfo(path).fileName();
     }

@@ -116,7 +116,6 @@ void MainWindowModel::calculate()
 {
     // Both save commands are enabled by every request, whatever its outcome.
     m_outputEnabled = true;
-    m_saveResultsEnabled = true;
     m_results.request(m_fees.feeSettings(), m_trade);
     m_statusBot = m_results.statusText();
     m_readNotes

@@ -58,7 +58,8 @@ public:
 
     // butOutput ("Save &Output to file...") and the menu's "S&aveResults...".
     bool outputEnabled() const { return m_outputEnabled; }
-    bool saveResultsEnabled() const { return m_saveResultsEnabled; }
+    // Enabled by the first request, whatever its outcome, for good.
+    bool saveResultsEnabled() const { return m_results.outcome().has_value(); }
 
     // The tab shown; None until the settings start-up chose one.
     Tab tab() const { return m_tab; }
@@ -125,7 +126,6 @@ private:
     QString m_statusTop;
     QString m_statusBot;
     bool m_outputEnabled = false;
-    bool m_saveResultsEnabled = false;
     Tab m_tab = Tab::None;
     QString m_scheduleFolder;
 };
