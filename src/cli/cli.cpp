@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 namespace tarnwick::cli {
 
@@ -62,44 +61,55 @@ QString systemError(int number)
 }
 
 // Reads the fee schedule as the desktop program does at start-up: the file
-// into a fresh panel, or the default schedule when the settings folder has
-// no file. Nothing is written. On failure the reporter's message goes to
-// err and false comes back.
-bool loadSettings(const std::optional<QString> &named, const QString &settingsFolder,
-    FeePanelModel &panel, std::FILE *err)
+// as the compare window reads one, or the default schedule when the settings
+// folder has no file. Nothing is written. On failure the reporter's message
+// goes to err and nothing comes back.
+std::optional<FeeSettings> loadSettings(
+    const std::optional<QString> &named, const QString &settingsFolder, std::FILE *err)
 {
     const QString path = named ? *named : settingsPath(evalpath(settingsFolder));
-    FileError error;
-    try {
-        // A file named on the command line must be there: a mistyped name
-        // falling back to the default schedule would give wrong figures
-        // without a word. The settings folder's file may be missing, as on a
-        // first start.
-        if (!named && !fileexist(path) && !QFileInfo::exists(path)) {
-            error = loadDefaults(panel).error;
-        } else {
-            error = loadfile(path, panel).error;
-        }
-    } catch (const FileException &e) {
-        error = e.error();
-    }
-    if (!error.failed())
-        return true;
     // The path stands in every text that a message may show, so that a
     // missing folder or a bad name is named too: on a command line the
     // settings file may be anywhere, not only in the settings folder.
-    const ErrorBox box = errorBoxFor(error, path, QString(), path, path);
-    write(err, terminalLines(box.text + QLatin1Char('\n')));
-    return false;
+    const auto report = [&](const QString &message) {
+        write(err, terminalLines(message + QLatin1Char('\n')));
+        return std::nullopt;
+    };
+    // A file named on the command line must be there: a mistyped name
+    // falling back to the default schedule would give wrong figures without
+    // a word. The settings folder's file may be missing, as on a first start.
+    if (!named) {
+        try {
+            if (!fileexist(path) && !QFileInfo::exists(path)) {
+                FeePanelModel panel;
+                loadDefaults(panel);
+                return panel.feeSettings();
+            }
+        } catch (const FileException &e) {
+            return report(errorBoxFor(e.error(), path, QString(), path, path).text);
+        }
+    }
+    ScheduleSource source = readSchedule(path);
+    if (!source.fees)
+        return report(source.fileError);
+    return source.fees;
 }
 
-int runSingle(const Options &options, const FeePanelModel &panel, Clock &clock, std::FILE *out)
+// The trade texts as the boxes take them, typed or pasted; the selling text
+// is empty when only two are given.
+TradeTexts boxTexts(const Options &options)
+{
+    const auto text = [&options](qsizetype i) {
+        return i < options.texts.size() ? withoutLineBreaks(options.texts.at(i)) : QString();
+    };
+    return TradeTexts { text(0), text(1), text(2) };
+}
+
+int runSingle(const Options &options, const FeeSettings &fees, Clock &clock, std::FILE *out)
 {
     ResultsModel results(clock);
     // The box takes a text as it may be typed or pasted into it.
-    results.request(panel.feeSettings(),
-        TradeTexts { withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)),
-            withoutLineBreaks(options.texts.at(2)) });
+    results.request(fees, boxTexts(options));
     const bool calculated = results.outcome() == RequestOutcome::Calculated;
     QByteArray text
         = terminalLines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
@@ -246,10 +256,10 @@ int runBatch(
 // from which on the sale reaches the target, printed as the report prints a
 // price; or the error lines of the request, as one trade prints them; or
 // Error011 when no price does.
-int runAnswer(const Options &options, const FeePanelModel &panel, std::FILE *out)
+int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out)
 {
-    const AnswerRequest request = answerRequest(panel.feeSettings(),
-        withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)));
+    const TradeTexts texts = boxTexts(options);
+    const AnswerRequest request = answerRequest(fees, texts.units, texts.initial);
     if (!request.valid()) {
         write(out, terminalLines(errorLines(request.check.errors) + QLatin1Char('\n')));
         return status::tradeFailed;
@@ -267,16 +277,16 @@ int runAnswer(const Options &options, const FeePanelModel &panel, std::FILE *out
 // --sweep: the batch's CSV for the trade at each price, the price written as
 // the report writes one, each row the very row --batch writes for those
 // three texts.
-int runSweep(const Options &options, const FeePanelModel &panel, std::FILE *out)
+int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out)
 {
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
     std::fputs(tradeCsvHeader(), out);
     const SweepOption &sweep = *options.sweep;
+    const TradeTexts texts = boxTexts(options);
     // A full disk or a closed pipe ends the sweep: no later row can be
     // written either.
-    const bool allCalculated = sweepRows(findvals(panel.feeSettings(), 0, 0, 0),
-        withoutLineBreaks(options.texts.at(0)), withoutLineBreaks(options.texts.at(1)), sweep.kFrom,
-        sweep.kTo, sweep.kStep, [out](const std::string &row) {
+    const bool allCalculated = sweepRows(findvals(fees, 0, 0, 0), texts.units, texts.initial,
+        sweep.kFrom, sweep.kTo, sweep.kStep, [out](const std::string &row) {
             return std::fwrite(row.data(), 1, row.size(), out) == row.size();
         });
     return allCalculated ? status::ok : status::tradeFailed;
@@ -299,8 +309,7 @@ int runCompare(const Options &options, std::FILE *out, std::FILE *err)
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
     std::fputs("schedule,", out);
     std::fputs(tradeCsvHeader(), out);
-    const TradeTexts texts { withoutLineBreaks(options.texts.at(0)),
-        withoutLineBreaks(options.texts.at(1)), withoutLineBreaks(options.texts.at(2)) };
+    const TradeTexts texts = boxTexts(options);
     RequestResult result;
     std::string row;
     bool anyFailed = false;
@@ -309,7 +318,7 @@ int runCompare(const Options &options, std::FILE *out, std::FILE *err)
         appendCsvField(row, options.compare.at(static_cast<qsizetype>(i)).toStdString());
         row.push_back(',');
         appendTradeFields(row, texts);
-        runRequest(tradeInputs(findvals(schedules[i], 0, 0, 0), texts), result);
+        runRequest(tradeInputs(schedules[i], texts), result);
         if (!appendTradeResult(row, result))
             anyFailed = true;
         write(out, QByteArray::fromStdString(row));
@@ -350,21 +359,19 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
     if (!options.compare.isEmpty())
         return finish(out, err, runCompare(options, out, err));
 
-    // The panel as the desktop program has it at start-up, before the
-    // settings file is read into it.
-    FeePanelModel panel;
-    if (!loadSettings(options.settings, settingsFolder, panel, err))
+    const std::optional<FeeSettings> fees = loadSettings(options.settings, settingsFolder, err);
+    if (!fees)
         return status::usage;
 
     int result = status::ok;
     if (options.batch)
-        result = runBatch(*options.batch, panel.feeSettings(), in, out, err);
+        result = runBatch(*options.batch, *fees, in, out, err);
     else if (options.answer)
-        result = runAnswer(options, panel, out);
+        result = runAnswer(options, *fees, out);
     else if (options.sweep)
-        result = runSweep(options, panel, out);
+        result = runSweep(options, *fees, out);
     else
-        result = runSingle(options, panel, clock, out);
+        result = runSingle(options, *fees, clock, out);
     return finish(out, err, result);
 }
 

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusTipEvent>
@@ -79,6 +78,8 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     buildMenus();
 
     connect(m_tabs, &CtlTabs::tabClicked, &m_model, &MainWindowModel::selectTab);
+    connect(m_tabs, &CtlTabs::tabStepped, this,
+        [this](int step) { step < 0 ? m_model.previousTab() : m_model.nextTab(); });
     connect(m_calc, &CtlCalc::textChanged, &m_model, &MainWindowModel::setTradeText);
     connect(m_calc, &CtlCalc::calculateClicked, &m_model, &MainWindowModel::calculate);
     connect(m_calc, &CtlCalc::saveSettingsClicked, &m_model, &MainWindowModel::saveDefault);
@@ -98,8 +99,8 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
 
+    // The start-up ends in the model's changed(), which refreshes the window.
     m_model.startUp();
-    refresh();
 }
 
 MainWindow::~MainWindow() = default;

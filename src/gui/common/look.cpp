@@ -53,13 +53,16 @@ QColor readableOn(const QColor &designed, const QColor &background)
         = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background) ? Qt::white
                                                                                        : Qt::black;
     QColor colour = designed;
-    for (int step = 1; contrastRatio(colour, background) < 4.5 && step <= 20; ++step) {
-        const double t = step / 20.0;
-        colour = QColor::fromRgbF(float(designed.redF() + (towards.redF() - designed.redF()) * t),
-            float(designed.greenF() + (towards.greenF() - designed.greenF()) * t),
-            float(designed.blueF() + (towards.blueF() - designed.blueF()) * t));
-    }
+    for (int step = 1; contrastRatio(colour, background) < 4.5 && step <= 20; ++step)
+        colour = mixed(designed, towards, step / 20.0);
     return colour;
+}
+
+QColor mixed(const QColor &a, const QColor &b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+        float(a.greenF() + (b.greenF() - a.greenF()) * share),
+        float(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
 void fillBackground(QWidget *widget, const QColor &colour)

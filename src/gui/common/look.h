@@ -59,6 +59,8 @@ double contrastRatio(const QColor &a, const QColor &b);
 // colour itself where it can, else that colour mixed towards white or
 // black, whichever the background stands further from.
 QColor readableOn(const QColor &designed, const QColor &background);
+// The colour share of the way from a to b (0 gives a, 1 gives b).
+QColor mixed(const QColor &a, const QColor &b, double share);
 
 // Fills the widget's background with a designed colour, with design text on
 // it. Children that draw on the window colour (labels, check boxes) inherit

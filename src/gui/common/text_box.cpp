@@ -58,6 +58,12 @@ void TextBox::setBoxText(const QString &text)
     setText(clean);
 }
 
+void TextBox::followText(const QString &text)
+{
+    if (this->text() != text)
+        setBoxText(text);
+}
+
 void TextBox::shrinkLimit(const QString &text)
 {
     // A text above the typing limit came from the program; once the user

@@ -30,6 +30,10 @@ public:
     // Sets the text without cutting it to the typing limit. Use this, not
     // setText, for every text the program puts into a box.
     void setBoxText(const QString &text);
+    // setBoxText for a view that follows its model: only when the text
+    // differs, since setting the same text again would move the cursor of
+    // a box the user is typing in.
+    void followText(const QString &text);
 
 protected:
     bool event(QEvent *event) override;

@@ -8,8 +8,6 @@
 #include "gui/dialogs/currency_dialog.h"
 #include "gui/dialogs/save_data_dialog.h"
 
-#include <QLineEdit>
-
 namespace tarnwick {
 
 namespace {

@@ -3,7 +3,6 @@
 #include "gui/common/fixed_dialog.h"
 #include "gui/common/text_box.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 

@@ -6,7 +6,6 @@
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
 
-#include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGraphicsRectItem>
@@ -133,14 +132,6 @@ protected:
 };
 
 namespace {
-
-// share of the way from a to b.
-QColor mixed(const QColor &a, const QColor &b, double share)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
-        float(a.greenF() + (b.greenF() - a.greenF()) * share),
-        float(a.blueF() + (b.blueF() - a.blueF()) * share));
-}
 
 // The designed hues; each is drawn as readableOn makes it on the palette's
 // base colour, so that a dark desktop keeps the chart readable.
@@ -513,12 +504,7 @@ void ExplorerWindow::buildChart()
         refreshCursor();
     };
     m_view->zoomKey = [this](double factor) {
-        // Around the cursor, or the middle of the range.
-        const PriceRange range = m_model.range();
-        const auto at = m_model.cursor();
-        const double price = at ? priceOf(m_model.points()[*at].k)
-                                : (priceOf(range.kFrom) + priceOf(range.kTo)) / 2;
-        if (m_model.zoom(price, factor))
+        if (m_model.zoomAroundCursor(factor))
             refresh();
     };
     m_view->focusChanged = [this] { applyColours(); };
@@ -582,14 +568,8 @@ void ExplorerWindow::rangeEdited()
 
 void ExplorerWindow::refresh()
 {
-    // A box is written only when its text differs: the user's own typing
-    // keeps its cursor.
-    const auto showText = [](TextBox *box, const QString &text) {
-        if (box->text() != text)
-            box->setBoxText(text);
-    };
-    showText(m_from, m_model.fromText());
-    showText(m_to, m_model.toText());
+    m_from->followText(m_model.fromText());
+    m_to->followText(m_model.toText());
     m_rangeNote->setText(m_model.rangeNote());
     m_breakEven->setText(m_model.breakEvenAnswer());
     m_estimate->setText(m_model.estimateAnswer());
@@ -722,7 +702,7 @@ void ExplorerWindow::refreshCursor()
     m_view->setAccessibleDescription(text);
 
     const auto at = m_model.cursor();
-    if (!at || !m_model.valid()) {
+    if (!at) {
         showSeries(m_chart, m_cursorLine, false, false);
         showSeries(m_chart, m_cursorDot, false, false);
         return;

@@ -109,10 +109,7 @@ void CtlCalc::showState(const TradeTexts &texts, const CurrencyCaptions &caption
 {
     const std::array<const QString *, 3> shown { &texts.units, &texts.initial, &texts.selling };
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        // Setting the same text again would move the cursor of a box the
-        // user is typing in.
-        if (m_boxes[i]->text() != *shown[i])
-            m_boxes[i]->setBoxText(*shown[i]);
+        m_boxes[i]->followText(*shown[i]);
         const QString note = readNotes[i].value_or(QString());
         m_readNotes[i]->setText(note);
         m_readNotes[i]->setVisible(!note.isEmpty());

@@ -105,7 +105,6 @@ void TabButton::keyPressEvent(QKeyEvent *event)
 
 CtlTabs::CtlTabs(QWidget *parent)
     : QWidget(parent)
-    , m_group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("CtlTabs"));
     installAccessibleInterfaces();
@@ -131,20 +130,21 @@ CtlTabs::CtlTabs(QWidget *parent)
     // the frame. Each caption is a label inside its picture, which is where
     // it lies: a click on it is a click on the tab.
     const QFont font = controlFont(largeFontSize);
+    // One chosen tab at a time.
+    auto *group = new QButtonGroup(this);
     for (std::size_t i = 0; i < 3; ++i) {
         auto *image = new TabButton(this);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         image->setGeometry(imageRects[i]);
         image->setText(captions[i]);
         image->setStatusTip(hints[i]);
-        m_group->addButton(image);
+        group->addButton(image);
         connect(image, &QAbstractButton::clicked, this, [this, i] { Q_EMIT tabClicked(tabs[i]); });
         // Left and Right choose the tab beside, and the focus stays on the
         // strip, so that the user can go on choosing.
-        connect(image, &TabButton::stepped, this, [this, i](int step) {
-            const std::size_t next = (i + static_cast<std::size_t>(3 + step)) % 3;
+        connect(image, &TabButton::stepped, this, [this](int step) {
             m_keepFocusOnStrip = true;
-            Q_EMIT tabClicked(tabs[next]);
+            Q_EMIT tabStepped(step);
             m_keepFocusOnStrip = false;
         });
         m_images[i] = image;
@@ -154,7 +154,6 @@ CtlTabs::CtlTabs(QWidget *parent)
         label->setGeometry(labelRects[i].translated(-imageRects[i].topLeft()));
         label->setFont(font);
         fillBackground(label, panelColour());
-        m_labels[i] = label;
     }
     m_shape = new FrameShape(twipsRect(120, 480, 4575, 3255), this);
     m_shape->setObjectName(QStringLiteral("Shape1"));

@@ -57,13 +57,14 @@ public:
 Q_SIGNALS:
     // The user clicked a tab.
     void tabClicked(Tab tab);
+    // Left (-1) or Right (+1) on the focused tab: the tab beside it, which
+    // the main-window model works out.
+    void tabStepped(int step);
 
 private:
     std::array<TabButton *, 3> m_images {};
-    std::array<QLabel *, 3> m_labels {};
     QWidget *m_shape = nullptr;
     std::array<QWidget *, 3> m_panels {};
-    QButtonGroup *m_group = nullptr;
     bool m_keepFocusOnStrip = false;
 };
 

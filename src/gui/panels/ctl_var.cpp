@@ -130,10 +130,7 @@ void CtlVar::refresh()
         check->setAccessibleName(name);
 
         TextBox *box = m_boxes[index(r)];
-        // Setting the same text again would move the cursor of a box the
-        // user is typing in.
-        if (box->text() != state.text)
-            box->setBoxText(state.text);
+        box->followText(state.text);
         box->setEnabled(state.boxEnabled);
         box->setAccessibleName(name);
         const QColor colour = colourOf(state.colour);
