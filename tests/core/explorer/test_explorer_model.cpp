@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 using namespace tarnwick;
@@ -191,19 +192,13 @@ private Q_SLOTS:
         sweepPrices(request.inputs, model.range().kFrom, model.range().kTo, model.step(), sweep);
         QCOMPARE(model.points().size(), sweep.size());
 
-        // The sweep's prices, and both sides of each start of a price run
-        // within them where net profit drops.
+        // The sweep's prices, and both sides of each drop the table names.
         std::vector<std::int32_t> ks;
         for (const SweepPoint &p : sweep)
             ks.push_back(p.k);
-        for (const PriceRun &run : priceRuns(request.inputs, model.range().kTo)) {
-            std::vector<SweepPoint> sides;
-            if (run.kFirst <= model.range().kFrom || run.kFirst > sweep.back().k)
-                continue;
-            sweepPrices(request.inputs, run.kFirst - 1, run.kFirst, 1, sides);
-            if (sides[0].results && sides[1].results
-                && sides[1].results->netprofit < sides[0].results->netprofit)
-                ks.insert(ks.end(), { run.kFirst - 1, run.kFirst });
+        for (const double drop : drops) {
+            const auto k = static_cast<std::int32_t>(std::lround(drop * 1000));
+            ks.insert(ks.end(), { k - 1, k });
         }
         std::sort(ks.begin(), ks.end());
         ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
