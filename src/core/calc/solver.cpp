@@ -118,6 +118,19 @@ std::uint64_t doublesBetween(double lo, double hi)
 // So few that each is worked out.
 constexpr std::uint64_t fewDoubles = 32;
 
+// Whether check holds for every double from lo to hi, when they are few
+// enough to try each; nothing when they are not.
+template <class Check> std::optional<bool> everyOfFewDoubles(double lo, double hi, Check check)
+{
+    if (doublesBetween(lo, hi) > fewDoubles)
+        return std::nullopt;
+    for (double v = lo; v <= hi; v = above(v)) {
+        if (!check(v))
+            return false;
+    }
+    return true;
+}
+
 // The double half way along the doubles from lo to hi (lo <= hi).
 double middleDouble(double lo, double hi)
 {
@@ -370,13 +383,9 @@ private:
         const double feesHigh = above(high.feestotal + 2 * room);
         if (!isFinite({ room, feesLow, feesHigh }))
             return false;
-        if (doublesBetween(feesLow, feesHigh) <= fewDoubles) {
-            for (double fees = feesLow; fees <= feesHigh; fees = above(fees)) {
-                if (!estimateRounds(fees))
-                    return false;
-            }
-            return true;
-        }
+        if (const auto every = everyOfFewDoubles(
+                feesLow, feesHigh, [this](double fees) { return estimateRounds(fees); }))
+            return *every;
         // The estimated sale value rises with feestotal.
         const double valueLow = engine::estimatedSaleValue(m_in, m_bought.buyvalue, feesLow);
         const double valueHigh = engine::estimatedSaleValue(m_in, m_bought.buyvalue, feesHigh);
@@ -404,13 +413,9 @@ private:
     // or not.
     bool estimatesRoundForValues(double v0, double v1) const
     {
-        if (doublesBetween(v0, v1) <= fewDoubles) {
-            for (double v = v0; v <= v1; v = above(v)) {
-                if (!estimateRoundsAtValue(v))
-                    return false;
-            }
-            return true;
-        }
+        if (const auto every
+            = everyOfFewDoubles(v0, v1, [this](double v) { return estimateRoundsAtValue(v); }))
+            return *every;
         const double lowband = m_bought.lowband;
         const double highband = m_bought.highband;
         if (!isNumber({ lowband, highband }))
@@ -484,13 +489,9 @@ private:
         if (r != Roundings::Crossing)
             return r == Roundings::Pass;
         // A binade of a part begins inside: the two sides apart.
-        if (doublesBetween(x, y) <= fewDoubles) {
-            for (double v = x; v <= y; v = above(v)) {
-                if (!estimateRoundsAtValue(v))
-                    return false;
-            }
-            return true;
-        }
+        if (const auto every
+            = everyOfFewDoubles(x, y, [this](double v) { return estimateRoundsAtValue(v); }))
+            return *every;
         if (depth >= 64)
             return false;
         const double mid = middleDouble(x, y);
