@@ -299,9 +299,7 @@ private Q_SLOTS:
         QCOMPARE(triggered, 1);
         QVERIFY(app.find<QLineEdit>("txtunits")->text() != QStringLiteral("12"));
 
-        press(Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(app.window->explorerWindow());
-        QVERIFY(test::waitForActive(app.window->explorerWindow()));
+        QVERIFY(app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow));
     }
 
     // No access key stands twice in one window, but in the File menu: the
