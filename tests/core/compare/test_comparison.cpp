@@ -16,12 +16,6 @@ using namespace tarnwick;
 
 namespace {
 
-// A rate with its minimum and no maximum.
-FeeSettings rateWithoutMaximum()
-{
-    return test::defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
-}
-
 const TradeTexts workedExample { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") };
 
 const QByteArray defaultFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
@@ -46,7 +40,7 @@ private Q_SLOTS:
         const std::vector<ScheduleSource> sources {
             { QString(), test::defaultSchedule(), QString() },
             { QStringLiteral("/brokers/flat 12.txt"), test::flatSchedule(), QString() },
-            { QStringLiteral("/brokers/rate.txt"), rateWithoutMaximum(), QString() },
+            { QStringLiteral("/brokers/rate.txt"), test::rateWithoutMaximum(), QString() },
         };
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QCOMPARE(columns.size(), std::size_t(3));

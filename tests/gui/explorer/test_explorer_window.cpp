@@ -266,8 +266,7 @@ private Q_SLOTS:
         QVERIFY(app.backToMain());
         press(Qt::Key_1, Qt::ControlModifier);
         QTest::mouseClick(app.find("ChkMax"), Qt::LeftButton);
-        const FeeSettings noMaximum
-            = test::defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
+        const FeeSettings noMaximum = test::rateWithoutMaximum();
         QCOMPARE(markerX(explorer, MarkerKind::BreakEven),
             solverPrice(noMaximum, "1000", "5", breakEven));
         QCOMPARE(markerX(explorer, MarkerKind::BreakEven), 5.127);
