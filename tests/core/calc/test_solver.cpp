@@ -507,9 +507,6 @@ void TestSolver::randomSchedules()
     QVERIFY(answered > 2000);
 }
 
-// Stretches of prices, many of them where the figures end (break-even
-// estimates near 2147483.647, margins near overflow), each checked price by
-// price wherever it is said to have figures throughout.
 // Stretches of prices, many of them where the figures end or come and go,
 // each checked price by price wherever it is said to have figures
 // throughout: a wrong "throughout" would hide a price without figures.
