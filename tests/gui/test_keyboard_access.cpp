@@ -108,6 +108,25 @@ QStringList accessKeys(QWidget *window)
     return keys;
 }
 
+// Every window but help, open at once and each as its command opens it: the
+// main window, the currency dialog, About, the save dialog, the compare
+// window and the explorer.
+QList<QWidget *> openEveryWindow(MainWindow &main)
+{
+    QList<QWidget *> windows { &main };
+    main.dialogs().currency(Currency::Pound);
+    windows.append(main.dialogs().currencyDialog());
+    main.dialogs().about();
+    windows.append(main.dialogs().aboutDialog());
+    main.dialogs().saveResults(QStringLiteral("x"));
+    windows.append(main.dialogs().saveDataDialog());
+    main.findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
+    windows.append(main.compareWindow());
+    main.findChild<QAction *>(QStringLiteral("SellPriceExplorer"))->trigger();
+    windows.append(main.explorerWindow());
+    return windows;
+}
+
 } // namespace
 
 class TestKeyboardAccess : public QObject
@@ -299,9 +318,7 @@ private Q_SLOTS:
         QCOMPARE(triggered, 1);
         QVERIFY(app.find<QLineEdit>("txtunits")->text() != QStringLiteral("12"));
 
-        press(Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(app.window->explorerWindow());
-        QVERIFY(test::waitForActive(app.window->explorerWindow()));
+        QVERIFY(app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow));
     }
 
     // No access key stands twice in one window, but in the File menu: the
@@ -311,19 +328,7 @@ private Q_SLOTS:
     void accessKeysAreUnique()
     {
         AppFixture app;
-        app.start();
-        QWidget *windows[] = { app.window.get(), nullptr, nullptr, nullptr, nullptr, nullptr };
-        app.window->dialogs().currency(Currency::Pound);
-        windows[1] = app.window->dialogs().currencyDialog();
-        app.window->dialogs().about();
-        windows[2] = app.window->dialogs().aboutDialog();
-        app.window->dialogs().saveResults(QStringLiteral("x"));
-        windows[3] = app.window->dialogs().saveDataDialog();
-        app.window->findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
-        windows[4] = app.window->compareWindow();
-        app.window->findChild<QAction *>(QStringLiteral("SellPriceExplorer"))->trigger();
-        windows[5] = app.window->explorerWindow();
-        for (QWidget *w : windows) {
+        for (QWidget *w : openEveryWindow(app.start())) {
             const QStringList keys = accessKeys(w);
             QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(),
                 qPrintable(w->objectName() + QLatin1String(": ") + keys.join(u' ')));
@@ -365,20 +370,12 @@ private Q_SLOTS:
             QStringLiteral("Number Of Units Purchased"));
         QCOMPARE(QAccessible::queryAccessibleInterface(app.find("txtMin"))->text(QAccessible::Name),
             QStringLiteral("Minimum Commission (£)"));
-        app.window->dialogs().currency(Currency::Pound);
-        QCOMPARE(unnamedControls(app.window->dialogs().currencyDialog()), QStringList());
-        app.window->dialogs().about();
-        QCOMPARE(unnamedControls(app.window->dialogs().aboutDialog()), QStringList());
-        app.window->dialogs().saveResults(QStringLiteral("x"));
+        for (QWidget *w : openEveryWindow(*app.window))
+            QCOMPARE(unnamedControls(w), QStringList());
         SaveDataDialog *save = app.window->dialogs().saveDataDialog();
-        QCOMPARE(unnamedControls(save), QStringList());
         QCOMPARE(
             QAccessible::queryAccessibleInterface(save->fileNameBox())->text(QAccessible::Name),
             QStringLiteral("Save As"));
-        app.window->findChild<QAction *>(QStringLiteral("CompareSchedules"))->trigger();
-        QCOMPARE(unnamedControls(app.window->compareWindow()), QStringList());
-        app.window->findChild<QAction *>(QStringLiteral("SellPriceExplorer"))->trigger();
-        QCOMPARE(unnamedControls(app.window->explorerWindow()), QStringList());
         showHelpWindow(app.dir.filePath(QStringLiteral("Tarnwick.hlp")));
         QCOMPARE(unnamedControls(currentHelpWindow()), QStringList());
         QAccessibleInterface *browser

@@ -11,6 +11,8 @@
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
+using tarnwick::test::press;
+using tarnwick::test::type;
 
 namespace {
 
@@ -574,8 +576,8 @@ private Q_SLOTS:
         QVERIFY(focus);
         QCOMPARE(focus->objectName(), focused);
         QTest::keyClicks(focus, QStringLiteral("9"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+        press(Qt::Key_Backspace);
+        type(QStringLiteral("1000"));
 
         // Whatever panel is hidden kept its texts.
         QWidget *shown = app.find(app.visiblePanels().value(0).toLatin1().constData());
@@ -597,18 +599,18 @@ private Q_SLOTS:
         app.start();
         QVERIFY(app.activate());
         QCOMPARE(QApplication::focusWidget(), app.find("txtCommission"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+        type(QStringLiteral("0"));
         QTest::mouseClick(app.find("Label2"), Qt::LeftButton);
         QVERIFY(!app.find<QCheckBox>("ChkCommission")->isChecked());
         QVERIFY(!app.find<QCheckBox>("ChkMin")->isChecked());
 
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+        type(QStringLiteral("1000"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("5"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("6"));
         // The access key presses the button as a click does, after a moment.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        press(Qt::Key_C, Qt::AltModifier);
         // No rate: the sale and the purchase pay no commission, not Error009.
         QTRY_COMPARE(app.statusBot(), QStringLiteral("Last Action: Statistics calculated"));
         QVERIFY(app.window->model().results().boxText().contains(
@@ -745,7 +747,7 @@ private Q_SLOTS:
         QCOMPARE(app.find("txtunits")->toolTip(), QStringLiteral("read as 1"));
         QCOMPARE(app.find("txtSelling")->toolTip(), QString()); // empty: missing, not misread
         app.window->model().focus2();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        type(QStringLiteral("2"));
         QCOMPARE(app.find("txtunits")->toolTip(), QString());
         QVERIFY(!app.find("lblReadunits")->isVisible());
     }

@@ -8,6 +8,8 @@
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
+using tarnwick::test::press;
+using tarnwick::test::type;
 
 namespace {
 
@@ -156,15 +158,15 @@ private Q_SLOTS:
         app.start();
         QVERIFY(app.activate());
         app.window->model().focus2();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), app.find("txtInitial"));
         app.find<QAction>(command.toLatin1().constData())->trigger();
         QVERIFY(!app.window->isEnabled());
         QTRY_VERIFY(QApplication::activeWindow() != app.window.get());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
         QCOMPARE(QApplication::focusWidget(), app.find("txtInitial"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        type(QStringLiteral("7"));
         QCOMPARE(app.window->model().getinitial(), QStringLiteral("7"));
     }
 

@@ -8,6 +8,7 @@
 #include "gui/panels/ctl_tabs.h"
 #include "gui/panels/ctl_var.h"
 #include "test_files.h"
+#include "user_input.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,35 @@ public:
         window->activateWindow();
         return QTest::qWaitForWindowActive(window.get());
     }
+
+    // Opens a tool window with Ctrl and its key from wherever the keyboard
+    // is in the main window: the window once it has the keyboard, or null.
+    template <class W> W *openByKeyboard(int key, W *(MainWindow::*toolWindow)() const)
+    {
+        if (!activate())
+            return nullptr;
+        press(key, Qt::ControlModifier);
+        W *opened = (window.get()->*toolWindow)();
+        if (!opened)
+            return nullptr;
+        return waitForActive(opened) ? opened : nullptr;
+    }
+
+    // Back to the main window, as a click on it would.
+    bool backToMain()
+    {
+        window->activateWindow();
+        return waitForActive(window.get());
+    }
+
+    // Types over the text of the box the user clicks.
+    void retype(QWidget *box, const QString &text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+    void retype(const char *box, const QString &text) { retype(find(box), text); }
 
     template <typename T = QWidget> T *find(const char *name) const
     {

@@ -41,6 +41,30 @@ template <typename Change> FeeSettings defaultScheduleWith(Change change)
     return f;
 }
 
+// The rate with its minimum and no maximum: the sale's commission, and the
+// report's break-even estimate with it, grow with the sale.
+inline FeeSettings rateWithoutMaximum()
+{
+    return defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
+}
+
+// A flat fee of 12 that becomes a maximum of 30 where the sale reaches 30:
+// net profit drops by 18 there.
+inline FeeSettings flatWithMaximum()
+{
+    FeeSettings f = flatSchedule();
+    f.chkMax = true;
+    f.txtMax = QStringLiteral("30");
+    return f;
+}
+
+// The three texts of the trade panel, as typed.
+inline TradeTexts trade(const char *units, const char *purchase, const char *selling)
+{
+    return TradeTexts { QString::fromUtf8(units), QString::fromUtf8(purchase),
+        QString::fromUtf8(selling) };
+}
+
 } // namespace tarnwick::test
 
 Q_DECLARE_METATYPE(tarnwick::FeeSettings)

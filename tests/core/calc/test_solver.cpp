@@ -17,6 +17,8 @@
 using namespace tarnwick;
 using tarnwick::test::defaultSchedule;
 using tarnwick::test::defaultScheduleWith;
+using tarnwick::test::flatWithMaximum;
+using tarnwick::test::rateWithoutMaximum;
 
 Q_DECLARE_METATYPE(tarnwick::PriceTarget)
 
@@ -110,15 +112,6 @@ PriceTarget margin(double percent)
     return PriceTarget { TargetKind::Margin, percent };
 }
 
-FeeSettings flatWithMaximum()
-{
-    return defaultScheduleWith([](FeeSettings &f) {
-        f.chkCommission = f.chkMin = false;
-        f.chkFlat = true;
-        f.txtFlat = QStringLiteral("12");
-        f.txtMax = QStringLiteral("30");
-    });
-}
 FeeSettings fullCommission(bool withMaximum)
 {
     return defaultScheduleWith([withMaximum](FeeSettings &f) {
@@ -514,9 +507,6 @@ void TestSolver::randomSchedules()
     QVERIFY(answered > 2000);
 }
 
-// Stretches of prices, many of them where the figures end (break-even
-// estimates near 2147483.647, margins near overflow), each checked price by
-// price wherever it is said to have figures throughout.
 // Stretches of prices, many of them where the figures end or come and go,
 // each checked price by price wherever it is said to have figures
 // throughout: a wrong "throughout" would hide a price without figures.
@@ -678,7 +668,7 @@ void TestSolver::runs_data()
                                << QStringLiteral("0-0 minimum");
     // No maximum: the high band lies beyond the largest sale.
     QTest::newRow("the levy inside the rate band")
-        << defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; }) << 1.0 << kTop
+        << rateWithoutMaximum() << 1.0 << kTop
         << QStringLiteral("0-1198999 minimum, 1199000-10000000 rate, "
                           "10000001-2147483647 rate levy");
     // A low band of 0: a sale of 0 pays the rate already.

@@ -6,6 +6,7 @@
 using namespace tarnwick;
 using tarnwick::test::defaultSchedule;
 using tarnwick::test::defaultScheduleWith;
+using tarnwick::test::trade;
 
 class TestValidation : public QObject
 {
@@ -95,12 +96,6 @@ const QString e7 = QStringLiteral("Error007: Stamp duty must lie between 0% and 
 const QString e8 = QStringLiteral("Error008: PTM cannot be negative");
 const QString e9
     = QStringLiteral("Error009: Commission must be greater than 0% and less then 100%");
-
-TradeTexts trade(const char *units, const char *initial, const char *selling)
-{
-    return TradeTexts { QString::fromLatin1(units), QString::fromLatin1(initial),
-        QString::fromLatin1(selling) };
-}
 
 template <typename Change>
 void row(const char *name, const TradeTexts &texts, Change change, const QStringList &messages)

@@ -3,6 +3,7 @@
 #include "core/compare/comparison.h"
 #include "core/window/main_window_model.h"
 #include "fake_platform.h"
+#include "model_fixture.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -15,12 +16,6 @@
 using namespace tarnwick;
 
 namespace {
-
-// A rate with its minimum and no maximum.
-FeeSettings rateWithoutMaximum()
-{
-    return test::defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
-}
 
 const TradeTexts workedExample { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") };
 
@@ -46,7 +41,7 @@ private Q_SLOTS:
         const std::vector<ScheduleSource> sources {
             { QString(), test::defaultSchedule(), QString() },
             { QStringLiteral("/brokers/flat 12.txt"), test::flatSchedule(), QString() },
-            { QStringLiteral("/brokers/rate.txt"), rateWithoutMaximum(), QString() },
+            { QStringLiteral("/brokers/rate.txt"), test::rateWithoutMaximum(), QString() },
         };
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QCOMPARE(columns.size(), std::size_t(3));
@@ -176,21 +171,18 @@ private Q_SLOTS:
     void theModelFollowsThePanels()
     {
         QTemporaryDir folder;
-        test::FakePlatform fake;
-        fake.appFolder = folder.path();
-        Platform platform = fake.platform();
-        MainWindowModel main(platform);
-        main.startUp();
+        test::Started s(folder.path());
+        MainWindowModel &main = *s.model;
         const QString flat = folder.filePath(QStringLiteral("flat.txt"));
         QVERIFY(test::writeFile(flat,
             "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n\xA3\r\n"
             "\r\n\r\n\r\n"));
 
-        auto model = std::make_unique<CompareModel>(main, platform);
+        auto model = std::make_unique<CompareModel>(main, s.platform);
         QCOMPARE(model->columns().size(), std::size_t(1));
         QCOMPARE(model->columns()[0].problems.first(),
             QStringLiteral("Error001: Must enter a positive number of units"));
-        fake.fileAnswers = { flat, flat, std::nullopt };
+        s.fake.fileAnswers = { flat, flat, std::nullopt };
         model->addSchedule();
         model->addSchedule();
         model->addSchedule();
@@ -215,18 +207,18 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), before);
 
         // The next run finds the list.
-        model = std::make_unique<CompareModel>(main, platform);
+        model = std::make_unique<CompareModel>(main, s.platform);
         QCOMPARE(model->schedules(), QStringList { flat });
         model->removeSchedule(0); // "Current" stays
         model->removeSchedule(1);
         QCOMPARE(model->schedules(), QStringList());
         QCOMPARE(test::readFile(folder.filePath(QStringLiteral("twSchedules.txt"))), QByteArray());
 
-        fake.fileAnswers = { folder.filePath(QStringLiteral("table.csv")) };
+        s.fake.fileAnswers = { folder.filePath(QStringLiteral("table.csv")) };
         model->saveCsv();
         QCOMPARE(test::readFile(folder.filePath(QStringLiteral("table.csv"))),
             comparisonCsv(model->columns()));
-        QVERIFY(fake.boxes.isEmpty());
+        QVERIFY(s.fake.boxes.isEmpty());
     }
 
     // Add... opens where the File menu last opened or saved a schedule; the
@@ -236,26 +228,23 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("brokers")));
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("tables")));
-        test::FakePlatform fake;
-        fake.appFolder = folder.path();
-        Platform platform = fake.platform();
-        MainWindowModel main(platform);
-        main.startUp();
-        CompareModel model(main, platform);
+        test::Started s(folder.path());
+        MainWindowModel &main = *s.model;
+        CompareModel model(main, s.platform);
 
         const QString broker = folder.filePath(QStringLiteral("brokers/b.txt"));
-        fake.fileAnswers
+        s.fake.fileAnswers
             = { broker, folder.filePath(QStringLiteral("tables/t.csv")), broker, broker };
         main.saveScheduleAs();
         model.saveCsv();
-        QCOMPARE(fake.fileQuestions.last().folder, folder.path() + QLatin1Char('/'));
+        QCOMPARE(s.fake.fileQuestions.last().folder, folder.path() + QLatin1Char('/'));
         model.addSchedule();
-        QCOMPARE(fake.fileQuestions.last().title, QStringLiteral("Add a schedule"));
-        QCOMPARE(fake.fileQuestions.last().folder, folder.filePath(QStringLiteral("brokers")));
+        QCOMPARE(s.fake.fileQuestions.last().title, QStringLiteral("Add a schedule"));
+        QCOMPARE(s.fake.fileQuestions.last().folder, folder.filePath(QStringLiteral("brokers")));
         main.openSchedule();
-        QCOMPARE(fake.fileQuestions.last().folder, folder.filePath(QStringLiteral("brokers")));
+        QCOMPARE(s.fake.fileQuestions.last().folder, folder.filePath(QStringLiteral("brokers")));
         QCOMPARE(model.schedules(), QStringList { broker });
-        QVERIFY(fake.boxes.isEmpty());
+        QVERIFY(s.fake.boxes.isEmpty());
     }
 };
 

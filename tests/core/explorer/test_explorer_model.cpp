@@ -19,6 +19,9 @@ using namespace tarnwick;
 using tarnwick::test::defaultSchedule;
 using tarnwick::test::defaultScheduleWith;
 using tarnwick::test::flatSchedule;
+using tarnwick::test::flatWithMaximum;
+using tarnwick::test::rateWithoutMaximum;
+using tarnwick::test::trade;
 
 Q_DECLARE_METATYPE(tarnwick::PriceRange)
 Q_DECLARE_METATYPE(std::vector<tarnwick::ChargeRegion>)
@@ -26,36 +29,12 @@ Q_DECLARE_METATYPE(std::optional<std::int32_t>)
 
 namespace {
 
-TradeTexts trade(const char *units, const char *purchase, const char *selling)
-{
-    return TradeTexts { QString::fromUtf8(units), QString::fromUtf8(purchase),
-        QString::fromUtf8(selling) };
-}
-
 // The worked example: 1000 units bought at 5 and sold at 6, default schedule.
 ExplorerModel workedExample()
 {
     ExplorerModel model;
     model.setTrade(defaultSchedule(), trade("1000", "5", "6"));
     return model;
-}
-
-// A flat fee of 12 that becomes a maximum of 30 where the sale reaches 30:
-// net profit drops by 18 there.
-FeeSettings flatFeeWithMaximum()
-{
-    FeeSettings f = flatSchedule();
-    f.chkMax = true;
-    f.txtMax = QStringLiteral("30");
-    return f;
-}
-
-// A rate without a maximum, so that the report's estimate grows with the
-// sale: bought for 2094650, the trade has figures up to a sale of about
-// 1525800, and none above.
-FeeSettings rateWithoutMaximum()
-{
-    return defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
 }
 
 QStringList labelsOf(const std::vector<PriceMarker> &markers)
@@ -165,8 +144,10 @@ private Q_SLOTS:
         QTest::newRow("levy without a drop")
             << d << trade("1000", "10", "10") << u"9.9"_qs << u"10.1"_qs << QList<double>() << 1;
         QTest::newRow("flat fee up to its maximum")
-            << flatFeeWithMaximum() << trade("10", "0.5", "1") << QString() << QString()
+            << flatWithMaximum() << trade("10", "0.5", "1") << QString() << QString()
             << QList<double> { 3.0 } << 1;
+        // The report's estimate grows with the sale: bought for 2094650, the
+        // trade has figures up to a sale of about 1525800, and none above.
         QTest::newRow("figures end below the largest price")
             << rateWithoutMaximum() << trade("1", "2094650", "1047325") << QString() << QString()
             << QList<double>() << 1;
@@ -241,6 +222,8 @@ private Q_SLOTS:
     // last price that has them, and the readout says why.
     void pricesWithoutFigures()
     {
+        // Bought for 2094650, the trade has figures up to a sale of about
+        // 1525800, and none above.
         ExplorerModel model;
         model.setTrade(rateWithoutMaximum(), trade("1", "2094650", "2000000"));
         QVERIFY(model.valid());
@@ -306,7 +289,7 @@ private Q_SLOTS:
                                          SaleCharge::FlatFee } }
                                   << QStringList { u"Flat fee £12.00"_qs } << none;
         QTest::newRow("flat fee up to its maximum")
-            << flatFeeWithMaximum() << trade("10", "0.5", "1")
+            << flatWithMaximum() << trade("10", "0.5", "1")
             << std::vector<ChargeRegion> { { 250, 2999, SaleCharge::FlatFee },
                    { 3000, 4925, SaleCharge::Maximum } }
             << QStringList { u"Flat fee £12.00"_qs, u"Maximum commission £30.00"_qs } << none;

@@ -1,5 +1,5 @@
 #include "core/window/main_window_model.h"
-#include "fake_platform.h"
+#include "model_fixture.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -7,26 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using namespace tarnwick;
+using tarnwick::test::Started;
 
 namespace {
-
-// A main window's model started on a scripted desktop, in a fresh folder.
-struct Started
-{
-    explicit Started(const QString &folder)
-    {
-        fake.appFolder = folder;
-        fake.curFolder = folder;
-        model = std::make_unique<MainWindowModel>(platform);
-        model->startUp();
-    }
-    test::FakePlatform fake;
-    Platform platform = fake.platform();
-    std::unique_ptr<MainWindowModel> model;
-};
 
 const QString ready = QStringLiteral("Tarnwick Is Ready To Roll");
 

@@ -52,25 +52,13 @@ struct CompareFixture : AppFixture
         return path;
     }
 
-    // Ctrl+K, from wherever the keyboard is in the main window.
-    CompareWindow *openByKeyboard()
-    {
-        if (!activate())
-            return nullptr;
-        press(Qt::Key_K, Qt::ControlModifier);
-        CompareWindow *compare = window->compareWindow();
-        if (!compare)
-            return nullptr;
-        return test::waitForActive(compare) ? compare : nullptr;
-    }
-
     // The worked example, then flat £12 added with Alt+A.
     CompareWindow *openWithFlat()
     {
         start();
         const QString flat = writeSchedule(QStringLiteral("flat.txt"), flatFile);
         window->model().initcalc(QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        CompareWindow *compare = openByKeyboard();
+        CompareWindow *compare = openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
         if (!compare)
             return nullptr;
         fake.fileAnswers = { flat };
@@ -78,21 +66,6 @@ struct CompareFixture : AppFixture
         return QTest::qWaitFor([compare] { return compare->table()->columnCount() == 2; })
             ? compare
             : nullptr;
-    }
-
-    // Back to the main window, as a click on it would.
-    bool backToMain()
-    {
-        window->activateWindow();
-        return test::waitForActive(window.get());
-    }
-
-    // Types over the text of the box the user clicks.
-    void retype(const char *box, const QString &text)
-    {
-        QTest::mouseClick(find(box), Qt::LeftButton);
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(text);
     }
 };
 
@@ -141,7 +114,7 @@ private Q_SLOTS:
         const QString rate = app.writeSchedule(QStringLiteral("rate.txt"), rateFile);
         app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        CompareWindow *compare = app.openByKeyboard();
+        CompareWindow *compare = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
         QVERIFY(compare);
         QTableWidget *table = compare->table();
         QCOMPARE(headers(table), QStringList { QStringLiteral("Current (cheapest)") });
@@ -221,7 +194,7 @@ private Q_SLOTS:
         app.start();
         app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        compare = app.openByKeyboard();
+        compare = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
         QVERIFY(compare);
         QCOMPARE(shown(compare->table()), threeColumns);
     }
@@ -238,7 +211,7 @@ private Q_SLOTS:
         app.start();
         app.window->model().initcalc(
             QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6"));
-        CompareWindow *compare = app.openByKeyboard();
+        CompareWindow *compare = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
         QVERIFY(compare);
         QTableWidget *table = compare->table();
         QCOMPARE(headers(table),
@@ -324,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(app.activate());
         press(Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(test::focusName(), QStringLiteral("txtunits"));
-        CompareWindow *compare = app.openByKeyboard();
+        CompareWindow *compare = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
         QVERIFY(compare);
         QVERIFY(app.window->isEnabled()); // not modal
         press(Qt::Key_Escape);
@@ -332,7 +305,7 @@ private Q_SLOTS:
         // The window manager hands the keyboard back to the main window.
         QVERIFY(app.backToMain());
         QCOMPARE(test::focusName(), QStringLiteral("txtunits"));
-        QCOMPARE(app.openByKeyboard(), compare);
+        QCOMPARE(app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow), compare);
         // Tab reaches every control of the window and comes back round.
         QStringList order;
         for (int i = 0; i < 5; ++i) {

@@ -5,6 +5,7 @@
 #include "gui/dialogs/save_data_dialog.h"
 #include "saved_report.h"
 #include "test_files.h"
+#include "user_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@ using namespace tarnwick;
 
 namespace {
 
+using test::press;
 using test::report;
 using test::savedCopy;
 
@@ -208,33 +210,32 @@ private Q_SLOTS:
         touch(QStringLiteral("budget.txt"));
         SaveDataDialog *dialog = open();
         QTRY_COMPARE(QApplication::focusWidget(), dialog->saveButton());
-        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
 
         // Save, Close, the drive list, the folder list, the file list: Enter
         // in the two lists saves nothing.
         for (int i = 0; i < 3; ++i)
-            key(Qt::Key_Tab);
+            press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), dialog->folderList());
-        key(Qt::Key_Return);
-        key(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), dialog->fileList());
         QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
-        key(Qt::Key_Down);
+        press(Qt::Key_Down);
         QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
         QVERIFY(m_fake->boxes.isEmpty());
 
         // The name box: Enter saves under the proposed name, and Accounts.csv
         // is never touched.
-        key(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), dialog->fileNameBox());
-        key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QCOMPARE(titles(*m_fake), QStringList { QStringLiteral("Success!") });
         QCOMPARE(test::readFile(path(QStringLiteral("Statistics.txt"))), savedCopy);
         QCOMPARE(test::readFile(path(QStringLiteral("Accounts.csv"))), QByteArray("keep\r\n"));
 
         // Enter on a focused button presses that button only.
         dialog->closeButton()->setFocus(Qt::TabFocusReason);
-        key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(m_fake->boxes.size(), 1);
     }
@@ -246,8 +247,8 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
         QListWidget *folders = dialog->folderList();
         folders->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
         QCOMPARE(dialog->folder(), path(QStringLiteral("reports")));
         QVERIFY(m_fake->boxes.isEmpty());
         QVERIFY(QDir(path(QStringLiteral("reports"))).isEmpty());
@@ -269,9 +270,9 @@ private Q_SLOTS:
         SaveDataDialog *dialog = open();
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
         dialog->fileList()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        press(Qt::Key_End);
         QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("Statistics.txt"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        press(Qt::Key(key));
         QCOMPARE(dialog->fileNameBox()->text(), QStringLiteral("b.txt"));
         QVERIFY(m_fake->boxes.isEmpty());
         QVERIFY(dialog->isVisible());

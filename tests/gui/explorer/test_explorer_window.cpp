@@ -36,41 +36,13 @@ namespace {
 // The main window with the explorer beside it, on a scripted desktop.
 struct ExplorerFixture : AppFixture
 {
-    // Ctrl+E, from wherever the keyboard is in the main window.
-    ExplorerWindow *openByKeyboard()
-    {
-        if (!activate())
-            return nullptr;
-        press(Qt::Key_E, Qt::ControlModifier);
-        ExplorerWindow *explorer = window->explorerWindow();
-        if (!explorer)
-            return nullptr;
-        return test::waitForActive(explorer) ? explorer : nullptr;
-    }
-
     // A trade typed into the trade panel, then the explorer opened on it.
     ExplorerWindow *openOn(const char *units, const char *purchase, const char *selling)
     {
         window->model().initcalc(
             QString::fromUtf8(units), QString::fromUtf8(purchase), QString::fromUtf8(selling));
-        return openByKeyboard();
+        return openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow);
     }
-
-    // Back to the main window, as a click on it would.
-    bool backToMain()
-    {
-        window->activateWindow();
-        return test::waitForActive(window.get());
-    }
-
-    // Types over the text of the box the user clicks.
-    void retype(QWidget *box, const QString &text)
-    {
-        QTest::mouseClick(box, Qt::LeftButton);
-        press(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
-    void retype(const char *box, const QString &text) { retype(find(box), text); }
 };
 
 template <typename T = QWidget> T *part(ExplorerWindow *explorer, const char *name)
@@ -171,7 +143,7 @@ private Q_SLOTS:
         press(Qt::Key_Escape);
         QTRY_VERIFY(!explorer->isVisible());
         QVERIFY(app.backToMain());
-        QCOMPARE(app.openByKeyboard(), explorer);
+        QCOMPARE(app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow), explorer);
     }
 
     // The curve is the engine's net profit at every price of the range, the
@@ -294,8 +266,7 @@ private Q_SLOTS:
         QVERIFY(app.backToMain());
         press(Qt::Key_1, Qt::ControlModifier);
         QTest::mouseClick(app.find("ChkMax"), Qt::LeftButton);
-        const FeeSettings noMaximum
-            = test::defaultScheduleWith([](FeeSettings &f) { f.chkMax = false; });
+        const FeeSettings noMaximum = test::rateWithoutMaximum();
         QCOMPARE(markerX(explorer, MarkerKind::BreakEven),
             solverPrice(noMaximum, "1000", "5", breakEven));
         QCOMPARE(markerX(explorer, MarkerKind::BreakEven), 5.127);

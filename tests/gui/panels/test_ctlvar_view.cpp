@@ -10,6 +10,8 @@
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
+using tarnwick::test::focusName;
+using tarnwick::test::press;
 
 namespace {
 
@@ -275,10 +277,10 @@ private Q_SLOTS:
         var.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&var));
         var.box(FeeRow::Flat)->setFocus();
-        QStringList order { QApplication::focusWidget()->objectName() };
+        QStringList order { focusName() };
         for (int i = 0; i < 12; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            order.append(QApplication::focusWidget()->objectName());
+            press(Qt::Key_Tab);
+            order.append(focusName());
         }
         QCOMPARE(order,
             QStringLiteral("txtFlat txtCommission txtMin txtMax txtStamp txtPTM ChkFlat "
