@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two entry points: `make run` builds and starts the program, `make test`
 # checks the formatting, then builds (warnings are errors) and passes every
 # test. Both install the Debian packages they need when any is missing.

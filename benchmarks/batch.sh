@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tarnwick-calc --batch on generated trades: a file of ROWS varied trades
 # (valid ones in every commission band, and invalid ones: missing, negative,
 # non-numeric and too-large texts, a few malformed rows) and its first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's hot paths as a user meets them: the engine alone, one request
 // from the three trade texts, the two report forms, loading the settings
 // file into the fee panel's model, the selling-price answers and a sweep of

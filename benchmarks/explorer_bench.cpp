@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sell price explorer following the trade panel: the time from a change
 // of the purchase text to the chart's series replaced (the model worked out
 // again: the request, the answers, a sweep of about 2000 prices, the curve,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program can do to show a window like the main
 // window: a fixed 325 x 306 client area, a menu bar and a label. Start-up
 // time and memory of this program are the floor the real one is measured

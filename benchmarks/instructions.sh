@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions per operation of the core benchmarks, counted by callgrind:
 # unlike times, these do not move with the load of a shared machine.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes ROWS varied trades as CSV (CR LF) to standard output, the same on
 # every run (fixed seed): about 80 % valid trades across the commission
 # bands, with and without the levy, and the rest spread over the texts that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of tarnwick against the toolkit's floor (tarnwick-floor, one
 # fixed window of the same size with a label and a menu bar), side by side
 # under one Xvfb: time from launch until the main window is mapped, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions of a start-up, counted by callgrind: tarnwick and the floor
 # program each started under Xvfb as startup.sh starts them, ended 2 s after
 # their window was mapped. Unlike times, the counts do not move with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader of tarnwick-calc and its batch run over any bytes: never a
 // crash; the same records whatever the size of the reader's buffer; a record
 // written back out with appendCsvField reads back the same; and every row of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole request from three arbitrary trade texts under any fee schedule
 // (six switches and six texts from the input): it ends in a report or in
 // error lines, never in a crash or undefined behaviour, and every figure of

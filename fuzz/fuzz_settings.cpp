@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as twConfig.txt, loaded into a fee panel in its start-up state:
 // never a crash, a load that ends with all 16 lines or "Input past end of
 // file", and a schedule that, saved and loaded again at start-up, comes

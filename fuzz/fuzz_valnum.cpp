@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // valnum over any text: never a crash, never NaN, blanks, tabs and line
 // feeds ignored wherever they stand, and numtext and valnum agreeing on
 // every finite number.

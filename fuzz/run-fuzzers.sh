@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan, warnings as errors)
 # in build-fuzz/ and runs each in turn for the given number of seconds,
 # starting from its seed corpus in fuzz/corpus/<name>/. New inputs go to a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of the main window: starts the program under a virtual X
 # server in a scratch copy of its folder, waits for the window, saves a PNG
 # of it and ends the program.

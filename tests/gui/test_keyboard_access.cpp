@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/about_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "core/commands/help_command.h"
 #include "gui/dialogs/about_dialog.h"

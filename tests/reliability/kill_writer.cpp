@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kill test's writer: replaces one file with outputfile for ever,
 // alternating the two contents (the first is named by its second argument,
 // 0 for the settings-sized one, 1 for the large one), until it is killed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input through the request and the settings loader: numbers at and
 // beyond the range of a double, very long texts, characters Windows-1252
 // cannot hold, NUL bytes, a settings file that is a folder, empty, random

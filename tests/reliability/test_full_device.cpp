@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writers against a device that is full, again and again: a file being
 // replaced or appended to keeps its earlier content whole, the failure is
 // reported as "Disk full", and nothing is left behind, not even blocks of a

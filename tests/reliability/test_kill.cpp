@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer replacing a file is killed with SIGKILL at random moments, again
 // and again: after every kill the file holds one of the two contents
 // whole, and nothing is left beside it but, at most, the one temporary

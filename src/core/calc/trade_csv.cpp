@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calc/trade_csv.h"
 
 #include "core/calc/numbers.h"

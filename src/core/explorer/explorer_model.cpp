@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/explorer/explorer_model.h"
 
 #include "core/calc/figure_format.h"

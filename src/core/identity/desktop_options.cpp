@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/identity/desktop_options.h"
 
 #include "core/identity/program_identity.h"

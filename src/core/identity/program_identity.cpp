@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/identity/program_identity.h"
 
 #include "program_identity_config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/fixed_dialog.h"
 
 #include "gui/common/look.h"

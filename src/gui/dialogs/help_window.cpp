@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/help_window.h"
 
 #include "core/commands/help_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/explorer/explorer_window.h"
 
 #include "core/calc/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/panels/ctl_results.h"
 
 #include "gui/common/look.h"

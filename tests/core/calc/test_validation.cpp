@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc_fixtures.h"
 #include "core/calc/request.h"
 

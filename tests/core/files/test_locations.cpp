@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/commands/help_command.h"
 #include "core/files/locations.h"
 #include "fake_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "test_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/code_page.h"
 #include "core/files/file_error.h"
 #include "core/files/text_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/settings_file.h"
 #include "fake_platform.h"
 #include "panel_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/window/main_window_model.h"
 #include "model_fixture.h"
 #include "test_files.h"

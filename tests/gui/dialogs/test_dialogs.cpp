@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/commands/support.h"
 #include "dialog_fixture.h"
 #include "fake_platform.h"
