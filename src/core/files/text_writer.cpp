@@ -208,10 +208,10 @@ int writeReplace(const QByteArray &native, const QByteArray &data, bool &noTempo
 
     const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentUmask());
     // Mode and owner are kept where the file system allows; one without
-    // them (a FAT stick) still takes the text.
+    // them (a FAT stick) still takes the text, so neither failure counts.
     // The owner first: changing it clears the set-id bits.
-    if (exists)
-        (void)::fchown(fd.get(), target.st_uid, target.st_gid);
+    [[maybe_unused]] const int ownerKept
+        = exists ? ::fchown(fd.get(), target.st_uid, target.st_gid) : 0;
     (void)::fchmod(fd.get(), mode);
     int err = writeAll(fd.get(), data, 0, false);
     if (!err)
@@ -307,7 +307,8 @@ FileError appendTextFile(const QString &path, const QString &text)
         if (::ftruncate(fd.get(), st.st_size) == 0)
             ::fsync(fd.get());
     } else if (regular) {
-        (void)::truncate(native.constData(), st.st_size);
+        // As far as it goes: the write's own error is the one reported.
+        [[maybe_unused]] const int cutBack = ::truncate(native.constData(), st.st_size);
     }
     return errnoFileError(err, path);
 }
