@@ -93,12 +93,20 @@ bench-deps:
 deb-deps:
 	@tools/ensure-packages.sh $(DEB_PACKAGES)
 
-# The Debian package, $(DEB_BUILD)/tarnwick_<version>_<arch>.deb: a release
-# build of the programs alone, installed under /usr. Install it with
-# apt-get install ./$(DEB_BUILD)/tarnwick_*.deb
+# The Debian package, $(DEB_BUILD)/tarnwick_<version>_<arch>.deb: the
+# programs alone, built with Debian's flags as a package build of the
+# archive is (dpkg-buildflags with every hardening feature: -O2,
+# _FORTIFY_SOURCE, -fstack-protector-strong, relro and bindnow; build type
+# None, so that nothing overrides them), installed under /usr. Install it
+# with apt-get install ./$(DEB_BUILD)/tarnwick_*.deb. DEB_WERROR=ON makes
+# a warning under those flags an error.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+DEB_WERROR ?= OFF
 deb: deb-deps
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BUILD_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DTARNWICK_BUILD_TESTS=OFF \
+	  -DTARNWICK_WERROR=$(DEB_WERROR) -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
