@@ -195,11 +195,13 @@ void TestInstall::installedFiles()
             QStringLiteral("usr/bin/tarnwick"),
             QStringLiteral("usr/bin/tarnwick-calc"),
             QStringLiteral("usr/share/applications/io.github.tarnwick.Tarnwick.desktop"),
+            QStringLiteral("usr/share/doc/tarnwick/changelog.gz"),
+            QStringLiteral("usr/share/doc/tarnwick/copyright"),
             QStringLiteral("usr/share/icons/hicolor/256x256/apps/io.github.tarnwick.Tarnwick.png"),
             QStringLiteral("usr/share/icons/hicolor/48x48/apps/io.github.tarnwick.Tarnwick.png"),
             QStringLiteral("usr/share/icons/hicolor/scalable/apps/io.github.tarnwick.Tarnwick.svg"),
-            QStringLiteral("usr/share/man/man1/tarnwick-calc.1"),
-            QStringLiteral("usr/share/man/man1/tarnwick.1"),
+            QStringLiteral("usr/share/man/man1/tarnwick-calc.1.gz"),
+            QStringLiteral("usr/share/man/man1/tarnwick.1.gz"),
             QStringLiteral("usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("usr/share/tarnwick/Tarnwick.hlp"),
             QStringLiteral("usr/share/tarnwick/explorer.png"),
@@ -233,7 +235,7 @@ void TestInstall::manPages()
     env.remove(QStringLiteral("PAGER"));
     const test::Ran page = test::runProgram(QStringLiteral("man"),
         { QStringLiteral("--warnings"), QStringLiteral("-l"),
-            installed(QStringLiteral("usr/share/man/man1/%1.1").arg(name)) },
+            installed(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(name)) },
         env);
     QCOMPARE(page.err, QByteArray());
     QCOMPARE(page.exitCode, 0);

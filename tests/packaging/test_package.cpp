@@ -21,6 +21,10 @@ private Q_SLOTS:
     void controlFields_data();
     void controlFields();
     void contents();
+    void copyright();
+    void changelog();
+    void compressedAsDebianAsks_data();
+    void compressedAsDebianAsks();
     void launcherEntryAndMetainfo();
 
 private:
@@ -121,6 +125,8 @@ void TestPackage::contents()
         QStringList({
             QStringLiteral(
                 "-rw-r--r-- ./usr/share/applications/io.github.tarnwick.Tarnwick.desktop"),
+            QStringLiteral("-rw-r--r-- ./usr/share/doc/tarnwick/changelog.gz"),
+            QStringLiteral("-rw-r--r-- ./usr/share/doc/tarnwick/copyright"),
             QStringLiteral(
                 "-rw-r--r-- "
                 "./usr/share/icons/hicolor/256x256/apps/io.github.tarnwick.Tarnwick.png"),
@@ -129,8 +135,8 @@ void TestPackage::contents()
             QStringLiteral(
                 "-rw-r--r-- "
                 "./usr/share/icons/hicolor/scalable/apps/io.github.tarnwick.Tarnwick.svg"),
-            QStringLiteral("-rw-r--r-- ./usr/share/man/man1/tarnwick-calc.1"),
-            QStringLiteral("-rw-r--r-- ./usr/share/man/man1/tarnwick.1"),
+            QStringLiteral("-rw-r--r-- ./usr/share/man/man1/tarnwick-calc.1.gz"),
+            QStringLiteral("-rw-r--r-- ./usr/share/man/man1/tarnwick.1.gz"),
             QStringLiteral(
                 "-rw-r--r-- ./usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/Tarnwick.hlp"),
@@ -138,6 +144,76 @@ void TestPackage::contents()
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick-calc"),
         }));
+}
+
+void TestPackage::copyright()
+{
+    // Debian's machine-readable form: every file the developers', under the
+    // GPL version 3 or later, whose text the system holds.
+    const QString text = QString::fromUtf8(
+        test::readFile(extracted(QStringLiteral("usr/share/doc/tarnwick/copyright"))));
+    QVERIFY2(text.startsWith(QLatin1String(
+                 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String(
+                 "\n\nFiles: *\nCopyright: 2026 The Tarnwick developers\nLicense: GPL-3+\n")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("\n\nLicense: GPL-3+\n This program is free software")),
+        qPrintable(text));
+    QVERIFY2(
+        text.contains(QLatin1String("\"/usr/share/common-licenses/GPL-3\"")), qPrintable(text));
+    QVERIFY(QFileInfo(QStringLiteral("/usr/share/common-licenses/GPL-3")).isFile());
+}
+
+void TestPackage::changelog()
+{
+    // CHANGELOG.md's versions, newest first, each an entry of a Debian
+    // changelog that dpkg reads without a complaint.
+    QStringList versions;
+    const QRegularExpression heading(
+        QStringLiteral("^## (\\S+) \\("), QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &m : heading.globalMatch(QString::fromUtf8(
+             test::readFile(QStringLiteral(TARNWICK_SOURCE_DIR "/CHANGELOG.md")))))
+        versions.append(m.captured(1));
+    QVERIFY(!versions.isEmpty());
+    QCOMPARE(versions.first(), QStringLiteral(TARNWICK_VERSION));
+
+    const test::Ran unpacked = test::runProgram(QStringLiteral("gzip"),
+        { QStringLiteral("-dc"),
+            extracted(QStringLiteral("usr/share/doc/tarnwick/changelog.gz")) });
+    QCOMPARE(unpacked.exitCode, 0);
+    const QString plain = m_dir.filePath(QStringLiteral("changelog"));
+    QVERIFY(test::writeFile(plain, unpacked.out));
+    const test::Ran parsed = test::runProgram(QStringLiteral("dpkg-parsechangelog"),
+        { QStringLiteral("-l"), plain, QStringLiteral("--all"), QStringLiteral("-S"),
+            QStringLiteral("Version") });
+    QCOMPARE(parsed.err, QByteArray());
+    QCOMPARE(parsed.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(parsed.out).split(u'\n', Qt::SkipEmptyParts), versions);
+    QVERIFY2(
+        unpacked.out.startsWith("tarnwick (" TARNWICK_VERSION ") unstable; urgency=medium\n\n"),
+        unpacked.out.constData());
+}
+
+void TestPackage::compressedAsDebianAsks_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("changelog") << QStringLiteral("usr/share/doc/tarnwick/changelog.gz");
+    QTest::newRow("tarnwick(1)") << QStringLiteral("usr/share/man/man1/tarnwick.1.gz");
+    QTest::newRow("tarnwick-calc(1)") << QStringLiteral("usr/share/man/man1/tarnwick-calc.1.gz");
+}
+
+void TestPackage::compressedAsDebianAsks()
+{
+    // gzip -9n: deflate, no file name and no time in the header (the same
+    // bytes from every build), the best compression.
+    QFETCH(QString, path);
+    const QByteArray header = test::readFile(extracted(path)).left(10);
+    QCOMPARE(header.size(), 10);
+    QCOMPARE(header.left(3), QByteArray("\x1f\x8b\x08", 3));
+    QCOMPARE(int(header.at(3)), 0); // no name, comment or extra field
+    QCOMPARE(header.mid(4, 4), QByteArray(4, '\0')); // no time
+    QCOMPARE(int(header.at(8)), 2); // the slowest, best compression
 }
 
 void TestPackage::launcherEntryAndMetainfo()
