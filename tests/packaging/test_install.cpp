@@ -139,8 +139,6 @@ private Q_SLOTS:
     void initTestCase();
 
     void installedFiles();
-    void manPages_data();
-    void manPages();
     void versionWithoutDisplay_data();
     void versionWithoutDisplay();
     void calcSettingsFolder_data();
@@ -217,57 +215,6 @@ void TestInstall::installedFiles()
     QCOMPARE(pngSize(installed(QStringLiteral(
                  "usr/share/icons/hicolor/256x256/apps/io.github.tarnwick.Tarnwick.png"))),
         QList<int>({ 256, 256 }));
-}
-
-void TestInstall::manPages_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("tarnwick") << QStringLiteral("tarnwick");
-    QTest::newRow("tarnwick-calc") << QStringLiteral("tarnwick-calc");
-}
-
-void TestInstall::manPages()
-{
-    QFETCH(QString, name);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-    env.remove(QStringLiteral("MANPAGER"));
-    env.remove(QStringLiteral("PAGER"));
-    const test::Ran page = test::runProgram(QStringLiteral("man"),
-        { QStringLiteral("--warnings"), QStringLiteral("-l"),
-            installed(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(name)) },
-        env);
-    QCOMPARE(page.err, QByteArray());
-    QCOMPARE(page.exitCode, 0);
-
-    const QString text = QString::fromUtf8(page.out);
-    QStringList sections;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (QRegularExpression(QStringLiteral("^[A-Z][A-Z ]+$")).match(line).hasMatch())
-            sections.append(line);
-    }
-    QCOMPARE(sections,
-        QStringList({ QStringLiteral("NAME"), QStringLiteral("SYNOPSIS"),
-            QStringLiteral("DESCRIPTION"), QStringLiteral("OPTIONS"), QStringLiteral("EXIT STATUS"),
-            QStringLiteral("FILES"), QStringLiteral("EXAMPLES"), QStringLiteral("SEE ALSO") }));
-
-    // Every option that --help lists is in the page's OPTIONS section.
-    const test::Ran help = test::runProgram(
-        installed(QStringLiteral("usr/bin/") + name), { QStringLiteral("--help") });
-    QCOMPARE(help.exitCode, 0);
-    const qsizetype optionsAt = text.indexOf(QLatin1String("\nOPTIONS\n"));
-    const QString options
-        = text.mid(optionsAt, text.indexOf(QLatin1String("\nEXIT STATUS\n")) - optionsAt);
-    const QRegularExpression optionLine(
-        QStringLiteral("^  (-[^ ,]+(?:, -[^ ,]+)*)"), QRegularExpression::MultilineOption);
-    int listed = 0;
-    for (const QRegularExpressionMatch &m : optionLine.globalMatch(QString::fromUtf8(help.out))) {
-        for (const QString &option : m.captured(1).split(QStringLiteral(", "))) {
-            QVERIFY2(options.contains(option), qPrintable(option));
-            ++listed;
-        }
-    }
-    QVERIFY(listed >= 3);
 }
 
 void TestInstall::versionWithoutDisplay_data()

@@ -32,6 +32,8 @@ const char desktopHelp[]
       "                          configuration folder $XDG_CONFIG_HOME/tarnwick, by\n"
       "                          default ~/.config/tarnwick. The first start writes\n"
       "                          the default fee schedule there.\n"
+      "  twSchedules.txt         the compare window's list of schedule files, in\n"
+      "                          the settings folder beside twConfig.txt.\n"
       "  Tarnwick.hlp            the help file: beside the program, or in\n"
       "                          share/tarnwick when it is installed.\n";
 
