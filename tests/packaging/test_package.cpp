@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 using namespace tarnwick;
 
 class TestPackage : public QObject
@@ -36,6 +38,7 @@ private:
     QTemporaryDir m_dir;
     QString m_deb;
     QString m_fields;
+    QStringList m_files; // the package's files, "usr/bin/tarnwick"
 };
 
 void TestPackage::initTestCase()
@@ -64,6 +67,10 @@ void TestPackage::initTestCase()
     const test::Ran unpack = test::runProgram(QStringLiteral("dpkg-deb"),
         { QStringLiteral("-x"), m_deb, m_dir.filePath(QStringLiteral("root")) });
     QVERIFY2(unpack.exitCode == 0, unpack.err.constData());
+    for (const QString &entry : test::tree(m_dir.filePath(QStringLiteral("root")))) {
+        if (QFileInfo(extracted(entry)).isFile())
+            m_files.append(entry);
+    }
 }
 
 void TestPackage::controlFields_data()
@@ -246,13 +253,31 @@ void TestPackage::launcherEntryAndMetainfo()
     QXmlStreamReader xml(test::readFile(
         extracted(QStringLiteral("usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"))));
     QStringList releases;
+    QStringList screenshots;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement
             && xml.name() == QLatin1String("release"))
             releases.append(xml.attributes().value(QLatin1String("version")).toString());
+        if (xml.isStartElement() && xml.name() == QLatin1String("image"))
+            screenshots.append(xml.readElementText());
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(releases, QStringList { QStringLiteral(TARNWICK_VERSION) });
+    // Every screenshot is the repository's copy of a picture the package
+    // installs.
+    QVERIFY(!screenshots.isEmpty());
+    const QString repository
+        = QStringLiteral("https://raw.githubusercontent.com/tarnwick/tarnwick/main/");
+    for (const QString &url : std::as_const(screenshots)) {
+        QVERIFY2(url.startsWith(repository), qPrintable(url));
+        const QByteArray picture
+            = test::readFile(QStringLiteral(TARNWICK_SOURCE_DIR "/") + url.mid(repository.size()));
+        QVERIFY2(picture.startsWith("\x89PNG\r\n\x1a\n"), qPrintable(url));
+        QVERIFY2(
+            std::any_of(m_files.cbegin(), m_files.cend(),
+                [&](const QString &file) { return test::readFile(extracted(file)) == picture; }),
+            qPrintable(url));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
