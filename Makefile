@@ -15,11 +15,11 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation \
   fonts-dejavu-core librsvg2-bin help2man
 # The install tests build the package (dpkg-dev, file), check the launcher
-# entry and the metainfo (desktop-file-utils, appstream) and the man pages
-# (man-db).
+# entry and the metainfo (desktop-file-utils, appstream), the man pages
+# (man-db) and the whole package (lintian).
 DEB_PACKAGES := $(PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) clang-14 libclang-rt-14-dev clang-format-14 desktop-file-utils \
-  appstream man-db qt6-base-private-dev
+  appstream man-db lintian qt6-base-private-dev
 FORMAT_PACKAGES := git clang-format-14
 TIDY_PACKAGES := $(PACKAGES) git clang-tidy-14
 CLANG_FORMAT := clang-format-14

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void compressedAsDebianAsks_data();
     void compressedAsDebianAsks();
     void launcherEntryAndMetainfo();
+    void lintian();
 
 private:
     QString extracted(const QString &path) const
@@ -278,6 +280,29 @@ void TestPackage::launcherEntryAndMetainfo()
                 [&](const QString &file) { return test::readFile(extracted(file)) == picture; }),
             qPrintable(url));
     }
+}
+
+void TestPackage::lintian()
+{
+    // Debian's own check of the whole package: no error and no warning. The
+    // information tags are shown; packaging/lintian-notes.md says why each
+    // that remains in the package of make deb is there.
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty())
+        QSKIP("lintian is not installed (make test-deps installs it)");
+    const test::Ran ran = test::runProgram(lintian,
+        { QStringLiteral("--display-info"), QStringLiteral("--fail-on"),
+            QStringLiteral("error,warning"), m_deb });
+    const QString report = QString::fromUtf8(ran.out);
+    qInfo().noquote() << "lintian:"
+                      << (report.isEmpty() ? QStringLiteral("nothing to report") : report);
+    QStringList faults;
+    for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: ")))
+            faults.append(line);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY2(ran.exitCode == 0, (ran.out + ran.err).constData());
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
