@@ -125,7 +125,7 @@ void MainWindow::buildMenus()
         file, "SaveVariables", QStringLiteral("&SaveSettings"), [this] { m_model.saveSettings(); });
     addEntry(file, "OpenSchedule", QStringLiteral("&Open schedule..."),
         [this] { m_model.openSchedule(); });
-    addEntry(file, "SaveScheduleAs", QStringLiteral("Save schedule &as..."),
+    addEntry(file, "SaveScheduleAs", QStringLiteral("Save sc&hedule as..."),
         [this] { m_model.saveScheduleAs(); });
     m_saveResults = addEntry(
         file, "SaveResults", QStringLiteral("S&aveResults..."), [this] { butOutput_Click(); });
@@ -145,7 +145,9 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
+    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] {
+        dialogs().help();
+    })->setShortcut(QKeySequence(Qt::Key_F1));
     addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
 }
 
@@ -157,6 +159,11 @@ void MainWindow::addTabKeys()
         connect(shortcut, &QShortcut::activated, &m_model, command);
     };
     key(QKeySequence(Qt::CTRL | Qt::Key_Tab), &MainWindowModel::nextTab);
+    // Ctrl+Shift+Tab in both its forms. X11 sends Shift+Tab as Backtab with
+    // Shift held and offers it to the shortcuts as Ctrl+Shift+Tab (and
+    // Ctrl+Backtab, which must stay free: two matches would cancel each
+    // other); other desktops pass Ctrl+Shift+Backtab as it came.
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), &MainWindowModel::previousTab);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), &MainWindowModel::previousTab);
     key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), &MainWindowModel::nextTab);
     key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), &MainWindowModel::previousTab);

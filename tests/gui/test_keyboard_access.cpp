@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
+#include "core/commands/help_command.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/compare_window.h"
@@ -176,14 +177,10 @@ private Q_SLOTS:
         QVERIFY2(read.contains(QStringLiteral("Amount risked")), qPrintable(read));
         QVERIFY2(read.contains(QStringLiteral("Net profit on sale")), qPrintable(read));
 
-        // The save dialog, from the File menu: its letter "a" is also that of
-        // "Save schedule as...", so a second "a" moves on to it, and Enter
-        // chooses.
+        // The save dialog, from the File menu by its letter alone.
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_A);
-        press(Qt::Key_A);
-        press(Qt::Key_Return);
         SaveDataDialog *save = app.window->dialogs().saveDataDialog();
         QVERIFY(save);
         QTRY_COMPARE(QApplication::activeWindow(), save);
@@ -227,8 +224,13 @@ private Q_SLOTS:
         const int ctrl = Qt::ControlModifier;
         // Every row starts on the Calculate tab.
         QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << "CtlResults1";
-        QTest::newRow("Ctrl+Shift+Tab")
+        // X11 sends Shift+Tab as Backtab with Shift held, and its key map
+        // offers that to the shortcuts as Tab with Ctrl and Shift; the
+        // offscreen desktop offers the key exactly as it was sent.
+        QTest::newRow("Ctrl+Shift+Tab: Backtab with Shift, as X11 sends it")
             << int(Qt::Key_Backtab) << int(ctrl | Qt::ShiftModifier) << "CtlVar1";
+        QTest::newRow("Ctrl+Shift+Tab: Tab with Shift, as X11's key map offers it")
+            << int(Qt::Key_Tab) << int(ctrl | Qt::ShiftModifier) << "CtlVar1";
         QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl << "CtlResults1";
         QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << "CtlVar1";
         QTest::newRow("Ctrl+1") << int(Qt::Key_1) << ctrl << "CtlVar1";
@@ -292,6 +294,23 @@ private Q_SLOTS:
         QCOMPARE(app.fake.boxes.last().text, QStringLiteral("Settings Saved"));
     }
 
+    // F1 is Help > Contents wherever the keyboard is in the main window.
+    void f1OpensTheHelp()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(test::writeFile(app.dir.filePath(helpFileName()), QByteArray()));
+        QVERIFY(app.activate());
+        QCOMPARE(focusName(), QStringLiteral("txtCommission"));
+        press(Qt::Key_F1);
+        QCOMPARE(app.fake.helpPaths.size(), 1);
+        press(Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(focusName(), QStringLiteral("txtresult"));
+        press(Qt::Key_F1);
+        QCOMPARE(app.fake.helpPaths.size(), 2);
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
     // The menus' keys work from a text box too. X11 desktops bind Ctrl+E in
     // a text box to "end of line", which took Ctrl+E from the explorer there;
     // the offscreen desktop binds it to nothing, so an entry on Ctrl+Z, which
@@ -323,9 +342,9 @@ private Q_SLOTS:
     }
 
     // No access key stands twice in one window, but in the File menu: the
-    // design gives Reset and Save the same letter, and "Save schedule
-    // &as..." has the letter of "S&aveResults...". A letter that stands twice
-    // moves between its entries, and Enter chooses.
+    // design gives Reset and Save the same letter. A letter that stands
+    // twice moves between its entries, and Enter chooses; every other letter
+    // chooses its entry at once.
     void accessKeysAreUnique()
     {
         AppFixture app;
@@ -347,7 +366,7 @@ private Q_SLOTS:
         };
         QCOMPARE(keysOf(file),
             (QStringList {
-                u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"a"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
+                u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"h"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
         QCOMPARE(keysOf(help), (QStringList { u"c"_qs, u"a"_qs }));
         QStringList tools;
         for (QAction *a : app.window->menuBar()->actions().at(1)->menu()->actions())
