@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "core/commands/help_command.h"
+#include "dialog_fixture.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/compare_window.h"
@@ -404,6 +405,93 @@ private Q_SLOTS:
         QCOMPARE(browser->text(QAccessible::Name), QStringLiteral("Tarnwick Help"));
         QVERIFY(browser->textInterface());
         currentHelpWindow()->close();
+    }
+
+    // About from the keyboard: it opens on OK, the default button; the two
+    // links follow it, each says what it does and Enter follows it. Its
+    // status line says what it last said until a frame close discards it.
+    void aboutByKeyboard()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        const auto openAbout = [&app]() -> AboutDialog * {
+            press(Qt::Key_H, Qt::AltModifier);
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+                return nullptr;
+            press(Qt::Key_A);
+            AboutDialog *about = app.window->dialogs().aboutDialog();
+            return about && test::waitForActive(about) ? about : nullptr;
+        };
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+        QVERIFY(about->okButton()->isDefault());
+        QCOMPARE(about->statusLine()->text(), QString());
+
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("lblSupport"));
+        QCOMPARE(about->statusLine()->text(), QStringLiteral("Click For support"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("lblEmail"));
+        QCOMPARE(about->statusLine()->text(), QStringLiteral("Send email"));
+        press(Qt::Key_Enter);
+        QCOMPARE(app.fake.openedUrls,
+            (QStringList { QStringLiteral("https://www.pellory.example/tarnwick/support"),
+                QStringLiteral("mailto:support@pellory.example") }));
+        QVERIFY(about->isVisible());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("lblEmail"));
+
+        // Closed from a link and opened again: on OK, and the status line
+        // still says what it said.
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+        QCOMPARE(openAbout(), about);
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+        QCOMPARE(about->statusLine()->text(), QStringLiteral("Send email"));
+        // Enter presses OK.
+        press(Qt::Key_Return);
+        QVERIFY(!about->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+
+        // A frame close discards the text with the dialog.
+        QCOMPARE(openAbout(), about);
+        QVERIFY(about->close());
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+        test::DialogFixture::discardPendingDeletes();
+        about = openAbout();
+        QVERIFY(about);
+        QCOMPARE(about->statusLine()->text(), QString());
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+    }
+
+    // About's links are links to a screen reader, named by their captions,
+    // and its press follows them.
+    void aboutLinksAreLinks()
+    {
+        AppFixture app;
+        app.start();
+        app.window->dialogs().about();
+        AboutDialog *about = app.window->dialogs().aboutDialog();
+        QStringList links;
+        for (QWidget *label : { static_cast<QWidget *>(about->supportLink()),
+                 static_cast<QWidget *>(about->emailLink()) }) {
+            QAccessibleInterface *link = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(link->role(), QAccessible::Link);
+            QVERIFY(link->state().focusable);
+            links.append(link->text(QAccessible::Name));
+            QVERIFY(link->actionInterface());
+            link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(links, (QStringList { u"Online Support"_qs, u"Email"_qs }));
+        QCOMPARE(app.fake.openedUrls,
+            (QStringList { QStringLiteral("https://www.pellory.example/tarnwick/support"),
+                QStringLiteral("mailto:support@pellory.example") }));
+        QVERIFY(about->isVisible());
     }
 
     // The tab strip is a page-tab list of three page tabs; the chosen one is

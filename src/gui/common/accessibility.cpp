@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/accessibility.h"
 
+#include "gui/common/link_label.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -185,6 +187,36 @@ private:
     }
 };
 
+// A label that is one link: a link named by its caption, that a screen
+// reader can follow.
+class AccessibleLink final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLink(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Link)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<LinkLabel *>(widget())->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
 QAccessibleInterface *factory(const QString &key, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -196,6 +228,8 @@ QAccessibleInterface *factory(const QString &key, QObject *object)
         return new AccessibleTabStrip(w);
     if (key == QLatin1String("tarnwick::HelpBrowser"))
         return new AccessibleDocument(w);
+    if (key == QLatin1String("tarnwick::LinkLabel"))
+        return new AccessibleLink(w);
     return nullptr;
 }
 
