@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -492,6 +493,59 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("https://www.pellory.example/tarnwick/support"),
                 QStringLiteral("mailto:support@pellory.example") }));
         QVERIFY(about->isVisible());
+    }
+
+    // The save dialog's drive list is read by its name, with the drive as
+    // its value, and each folder by its name alone.
+    void saveDialogListsAreReadByName()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(QDir(app.dir.path()).mkdir(QStringLiteral("reports")));
+        app.window->dialogs().saveResults(QStringLiteral("x"));
+        SaveDataDialog *save = app.window->dialogs().saveDataDialog();
+        QAccessibleInterface *drive = QAccessible::queryAccessibleInterface(save->driveList());
+        QCOMPARE(drive->role(), QAccessible::ComboBox);
+        QCOMPARE(drive->text(QAccessible::Name), QStringLiteral("Drive"));
+        QCOMPARE(drive->text(QAccessible::Value), QStringLiteral("/"));
+        QCOMPARE(drive->childCount(), 1);
+        QCOMPARE(drive->child(0)->object(), save->driveList()->view());
+
+        QAccessibleTableInterface *list
+            = QAccessible::queryAccessibleInterface(save->folderList())->tableInterface();
+        QVERIFY(list);
+        QStringList folders;
+        for (int row = 0; row < list->rowCount(); ++row)
+            folders.append(list->cellAt(row, 0)->text(QAccessible::Name));
+        QStringList expected { u"/"_qs };
+        expected += app.dir.path().split(u'/', Qt::SkipEmptyParts);
+        expected.append(u"reports"_qs);
+        QCOMPARE(folders, expected);
+    }
+
+    // A box is read with the hint of the caption that names it, and with
+    // the note on how its text was read.
+    void boxesCarryTheirCaptionsHints()
+    {
+        AppFixture app;
+        app.start();
+        const auto description = [&app](const char *box) {
+            return QAccessible::queryAccessibleInterface(app.find(box))
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(description("txtunits"), QStringLiteral("For example: number of shares bought"));
+        QCOMPARE(description("txtInitial"), QStringLiteral("Purchase price per share"));
+        QCOMPARE(description("txtSelling"), QStringLiteral("Selling price per share"));
+        QCOMPARE(description("txtMin"), app.find("ChkMin")->toolTip());
+        QVERIFY(!description("txtMin").isEmpty());
+
+        AccessibleEvents events;
+        app.window->model().initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QString());
+        app.window->model().calculate();
+        QCOMPARE(app.find("txtunits")->toolTip(), QStringLiteral("read as 1"));
+        QCOMPARE(description("txtunits"),
+            QStringLiteral("For example: number of shares bought (read as 1)"));
+        QVERIFY(events.raised(app.find("txtunits"), { QAccessible::DescriptionChanged }));
     }
 
     // The tab strip is a page-tab list of three page tabs; the chosen one is

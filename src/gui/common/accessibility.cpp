@@ -4,8 +4,10 @@
 #include "gui/common/link_label.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -217,6 +219,63 @@ public:
     }
 };
 
+// A combo box the program names: read by that name, with its choice as its
+// value. Qt's own interface gives a combo box on Linux its choice as its
+// name too, so that a drive list would be read as "/".
+class AccessibleNamedComboBox final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleNamedComboBox(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return comboBox()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Its one child is the list it drops down.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(comboBox()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == comboBox()->view() ? 0 : -1;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = comboBox()->view()->isVisible();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { showMenuAction(), pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (comboBox()->view()->isVisible())
+            comboBox()->hidePopup();
+        else
+            comboBox()->showPopup();
+    }
+
+private:
+    QComboBox *comboBox() const { return static_cast<QComboBox *>(widget()); }
+};
+
 QAccessibleInterface *factory(const QString &key, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -230,6 +289,9 @@ QAccessibleInterface *factory(const QString &key, QObject *object)
         return new AccessibleDocument(w);
     if (key == QLatin1String("tarnwick::LinkLabel"))
         return new AccessibleLink(w);
+    if (key == QLatin1String("QComboBox") && !w->accessibleName().isEmpty()
+        && !static_cast<QComboBox *>(w)->isEditable())
+        return new AccessibleNamedComboBox(w);
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/platform.h"
+#include "gui/common/accessibility.h"
 #include "gui/common/form_load.h"
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
@@ -16,12 +17,42 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace tarnwick {
 
 namespace {
 
 constexpr int pathRole = Qt::UserRole;
+constexpr int depthRole = Qt::UserRole + 1;
+
+// Draws each folder as far in as its depth, two spaces a step. The indent
+// is drawn, not typed: a row's text is the folder's name alone, so that a
+// screen reader reads the name and typing its first letters finds it.
+class FolderIndent final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->rect.setLeft(option->rect.left() + indent(*option, index));
+    }
+
+private:
+    static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        return index.data(depthRole).toInt()
+            * option.fontMetrics.horizontalAdvance(QStringLiteral("  "));
+    }
+};
 
 // One row of the folder list: a folder's native path, the name shown, and
 // how far it is indented.
@@ -98,6 +129,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     m_drives->setObjectName(QStringLiteral("Drive1"));
     place(m_drives, 120, 120, 2415, 315);
     m_folders->setObjectName(QStringLiteral("Dir1"));
+    m_folders->setItemDelegate(new FolderIndent(m_folders));
     place(m_folders, 120, 480, 2415, 1665);
     m_files->setObjectName(QStringLiteral("File1"));
     place(m_files, 2640, 120, 1935, 2040);
@@ -109,6 +141,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     // What a screen reader calls the boxes and lists that have no caption
     // beside them; the name box is named by "Save As".
     m_saveAs->setBuddy(m_fileName);
+    installAccessibleInterfaces();
     m_drives->setAccessibleName(QStringLiteral("Drive"));
     m_folders->setAccessibleName(QStringLiteral("Folders"));
     m_files->setAccessibleName(QStringLiteral("Files"));
@@ -155,9 +188,9 @@ void SaveDataDialog::fillFolders()
     int shown = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const FolderRow &row = rows[i];
-        auto *item = new QListWidgetItem(row.open ? openIcon : closedIcon,
-            QString(row.depth * 2, QLatin1Char(' ')) + row.name, m_folders);
+        auto *item = new QListWidgetItem(row.open ? openIcon : closedIcon, row.name, m_folders);
         item->setData(pathRole, row.path);
+        item->setData(depthRole, row.depth);
         if (row.open)
             shown = i;
     }
