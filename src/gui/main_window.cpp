@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "core/window/placement.h"
 #include "gui/common/look.h"
+#include "gui/common/rings.h"
 #include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     m_tabs->setPanels(m_var, m_calc, m_results);
 
     buildMenus();
+    markFocus(this);
 
     connect(m_tabs, &CtlTabs::tabClicked, &m_model, &MainWindowModel::selectTab);
     connect(m_tabs, &CtlTabs::tabStepped, this,

@@ -2,8 +2,8 @@
 #include "gui/common/look.h"
 
 #include <QPalette>
-
 #include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,13 +48,13 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableOn(const QColor &designed, const QColor &background)
+QColor readableOn(const QColor &designed, const QColor &background, double least)
 {
     const QColor towards
         = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background) ? Qt::white
                                                                                        : Qt::black;
     QColor colour = designed;
-    for (int step = 1; contrastRatio(colour, background) < 4.5 && step <= 20; ++step)
+    for (int step = 1; contrastRatio(colour, background) < least && step <= 20; ++step)
         colour = mixed(designed, towards, step / 20.0);
     return colour;
 }
@@ -86,6 +86,24 @@ void fillFace(QWidget *widget, const QColor &colour)
     setText(palette, QPalette::Text);
     setText(palette, QPalette::ButtonText);
     widget->setPalette(palette);
+}
+
+QColor edgeBetween(const QColor &face, const QColor &around)
+{
+    const auto distinct = [&](const QColor &c) {
+        return std::min(contrastRatio(c, face), contrastRatio(c, around));
+    };
+    QColor best = face;
+    for (int step = 1; step <= 100; ++step) {
+        for (const QColor &towards : { QColor(Qt::black), QColor(Qt::white) }) {
+            const QColor edge = mixed(face, towards, step / 100.0);
+            if (distinct(edge) >= markContrast)
+                return edge;
+            if (distinct(edge) > distinct(best))
+                best = edge;
+        }
+    }
+    return best;
 }
 
 } // namespace tarnwick

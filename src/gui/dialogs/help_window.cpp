@@ -3,6 +3,7 @@
 
 #include "core/commands/help_command.h"
 #include "gui/common/accessibility.h"
+#include "gui/common/rings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     // has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(640, 560);
+    markFocus(this);
 
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(true);

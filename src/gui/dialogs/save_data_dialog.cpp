@@ -8,6 +8,7 @@
 #include "gui/common/accessibility.h"
 #include "gui/common/form_load.h"
 #include "gui/common/look.h"
+#include "gui/common/rings.h"
 #include "gui/common/text_box.h"
 
 #include <QComboBox>
@@ -148,6 +149,10 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     for (QWidget *control : { static_cast<QWidget *>(m_drives), static_cast<QWidget *>(m_folders),
              static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_fileName) })
         fillFace(control, panelColour());
+    // A box and two lists, not captions on an orange ground.
+    for (QWidget *box : { static_cast<QWidget *>(m_folders), static_cast<QWidget *>(m_files),
+             static_cast<QWidget *>(m_fileName) })
+        outlineBox(box);
 
     setTabOrder(m_save, m_close);
     setTabOrder(m_close, m_drives);
