@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/dialogs.h"
+#include "gui/dialogs/help_window.h"
 #include "gui/dialogs/save_data_dialog.h"
 #include "palettes.h"
 #include "user_input.h"
@@ -11,11 +12,46 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
 
 namespace {
+
+// The colour text of format is drawn in: its own, or the palette's.
+QColor drawnColour(const QTextCharFormat &format, const QPalette &palette)
+{
+    return format.foreground().style() == Qt::NoBrush ? palette.color(QPalette::Text)
+                                                      : format.foreground().color();
+}
+
+// The least contrast of the text in cursor's selection against background,
+// with the text and the place it stands in where it is the least.
+struct Least
+{
+    double ratio = 21;
+    QString where;
+};
+
+void leastContrast(Least &least, const QTextBlock &block, const QColor &background,
+    const QPalette &palette, const QString &what)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.text().trimmed().isEmpty())
+            continue;
+        const QColor text = drawnColour(fragment.charFormat(), palette);
+        const double ratio = contrastRatio(text, background);
+        if (ratio < least.ratio)
+            least = { ratio,
+                QStringLiteral("%1 \"%2\": %3 on %4")
+                    .arg(what, fragment.text(), text.name(), background.name()) };
+    }
+}
 
 // The lowest contrast between a pixel of the band around rect, width
 // pixels wide, in before and the same pixel in after.
@@ -56,15 +92,98 @@ double leastEdge(const QImage &shown, const QRect &rect, const QColor &face)
 
 } // namespace
 
-// Marks stay visible in the desktop's light palette and in a dark one: the
-// focus mark and a box's edge at least 3 : 1 against what they are drawn
-// over.
+// Text and marks stay readable in the desktop's light palette and in a dark
+// one: text at least 4.5 : 1 against what it stands on, the focus mark and
+// a box's edge at least 3 : 1 against what they are drawn over.
 class TestContrast : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void helpHeadingsAndTableHeaders_data()
+    {
+        QTest::addColumn<QPalette>("opened");
+        QTest::addColumn<QPalette>("shown");
+        QTest::newRow("light") << test::lightPalette() << test::lightPalette();
+        QTest::newRow("dark") << test::darkerPalette() << test::darkerPalette();
+        QTest::newRow("dark chosen while the help is open")
+            << test::lightPalette() << test::darkerPalette();
+        QTest::newRow("light chosen while the help is open")
+            << test::darkerPalette() << test::lightPalette();
+    }
+
+    void helpHeadingsAndTableHeaders()
+    {
+        QFETCH(QPalette, opened);
+        QFETCH(QPalette, shown);
+        test::PaletteScope scope(opened);
+        showHelpWindow(QStringLiteral(TARNWICK_BUILT_HELP_FILE));
+        QApplication::setPalette(shown);
+        HelpBrowser *browser = currentHelpWindow()->browser();
+        // A new palette reaches the windows through the event loop.
+        QTRY_COMPARE(browser->palette().color(QPalette::Base), shown.color(QPalette::Base));
+        const QPalette &palette = browser->palette();
+        const QTextDocument &help = *browser->document();
+
+        Least headings, headers, links;
+        int headingCount = 0, headerCount = 0, linkCount = 0;
+        for (QTextBlock block = help.begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().headingLevel() > 0) {
+                ++headingCount;
+                leastContrast(headings, block, palette.color(QPalette::Base), palette,
+                    QStringLiteral("heading"));
+            }
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isAnchor()
+                    && !it.fragment().charFormat().anchorHref().isEmpty()) {
+                    ++linkCount;
+                    QTextBlock one = block;
+                    leastContrast(
+                        links, one, palette.color(QPalette::Base), palette, QStringLiteral("link"));
+                    break;
+                }
+            }
+        }
+        // Every table's first row is its header.
+        for (QTextFrame *frame : help.rootFrame()->childFrames()) {
+            auto *table = qobject_cast<QTextTable *>(frame);
+            if (!table)
+                continue;
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(0, column);
+                const QBrush background = cell.format().background();
+                QVERIFY(background.style() != Qt::NoBrush);
+                ++headerCount;
+                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+                    leastContrast(headers, it.currentBlock(), background.color(), palette,
+                        QStringLiteral("table header"));
+            }
+        }
+        QVERIFY(headingCount > 20);
+        QVERIFY(headerCount > 20);
+        QVERIFY(linkCount > 20);
+        QVERIFY2(headings.ratio >= 4.5, qPrintable(headings.where));
+        QVERIFY2(headers.ratio >= 4.5, qPrintable(headers.where));
+        QVERIFY2(links.ratio >= 4.5, qPrintable(links.where));
+        currentHelpWindow()->close();
+    }
+
+    // A message in place of the help file stays when the palette changes.
+    void helpMessageStaysOnANewPalette()
+    {
+        test::PaletteScope scope(test::lightPalette());
+        const QString missing = QStringLiteral(TARNWICK_BUILT_HELP_FILE) + QStringLiteral(".gone");
+        showHelpWindow(missing);
+        HelpBrowser *browser = currentHelpWindow()->browser();
+        const QString message = browser->toPlainText();
+        QVERIFY(message.contains(missing));
+        QApplication::setPalette(test::darkerPalette());
+        QTRY_COMPARE(browser->palette().color(QPalette::Base), QColor(0x3d3d3d));
+        QCOMPARE(browser->toPlainText(), message);
+        currentHelpWindow()->close();
+    }
 
     void focusMarks_data()
     {

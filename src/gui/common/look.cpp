@@ -2,10 +2,16 @@
 #include "gui/common/look.h"
 
 #include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarnwick {
 
@@ -57,6 +63,82 @@ QColor readableOn(const QColor &designed, const QColor &background, double least
     for (int step = 1; contrastRatio(colour, background) < least && step <= 20; ++step)
         colour = mixed(designed, towards, step / 20.0);
     return colour;
+}
+
+namespace {
+
+// The colour of a brush the document sets, if it sets one.
+std::optional<QColor> setColour(const QBrush &brush)
+{
+    if (brush.style() == Qt::NoBrush)
+        return std::nullopt;
+    return brush.color();
+}
+
+// The background the document sets under the text at a cursor: the nearest
+// table cell's, if any.
+std::optional<QColor> cellBackground(const QTextCursor &at)
+{
+    for (QTextFrame *frame = at.currentFrame(); frame; frame = frame->parentFrame()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            const QTextTableCell cell = table->cellAt(at);
+            if (const auto colour = setColour(cell.format().background()))
+                return colour;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void makeTextReadable(QTextDocument &document, const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    struct Change
+    {
+        int start, end;
+        QColor colour;
+    };
+    // Gathered first: a change of format may merge the fragments walked.
+    QList<Change> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const std::optional<QColor> blockBackground = setColour(block.blockFormat().background());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            std::optional<QColor> under = setColour(format.background());
+            if (!under)
+                under = blockBackground;
+            if (!under) {
+                QTextCursor at(&document);
+                at.setPosition(fragment.position());
+                under = cellBackground(at);
+            }
+            const std::optional<QColor> own = setColour(format.foreground());
+            // Drawn in the palette's text colour unless it has its own.
+            const QColor shown = own ? *own : under ? designText() : text;
+            const QColor readable = readableOn(shown, under.value_or(base));
+            const bool drawnAsShown = own || !under;
+            if (drawnAsShown && readable == shown)
+                continue;
+            changes.append(
+                { fragment.position(), fragment.position() + fragment.length(), readable });
+        }
+    }
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    for (const Change &change : changes) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(change.start);
+        cursor.setPosition(change.end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(change.colour);
+        cursor.mergeCharFormat(format);
+    }
+    document.setUndoRedoEnabled(undo);
 }
 
 QColor mixed(const QColor &a, const QColor &b, double share)

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRect>
 
+class QPalette;
+class QTextDocument;
 class QWidget;
 
 namespace tarnwick {
@@ -65,6 +67,14 @@ inline constexpr double markContrast = 3.0;
 // colour itself where it can, else that colour mixed towards white or
 // black, whichever the background stands further from.
 QColor readableOn(const QColor &designed, const QColor &background, double least = textContrast);
+
+// The text of a document, readable wherever it stands: every piece of text
+// whose colour (its own, or the palette's text colour) does not reach
+// textContrast on what lies under it (its own background, its block's,
+// its table cell's, or the palette's base) takes readableOn of that
+// colour. Text without a colour of its own on a background the document
+// sets starts from designText(), as text on the designed colours does.
+void makeTextReadable(QTextDocument &document, const QPalette &palette);
 
 // The colour share of the way from a to b (0 gives a, 1 gives b).
 QColor mixed(const QColor &a, const QColor &b, double share);
