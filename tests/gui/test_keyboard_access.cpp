@@ -510,6 +510,13 @@ private Q_SLOTS:
         QCOMPARE(drive->text(QAccessible::Value), QStringLiteral("/"));
         QCOMPARE(drive->childCount(), 1);
         QCOMPARE(drive->child(0)->object(), save->driveList()->view());
+        // The choice is the item selected in the list it drops down.
+        QStringList selected;
+        QAccessibleTableInterface *drives = drive->child(0)->tableInterface();
+        QVERIFY(drives);
+        for (QAccessibleInterface *cell : drives->selectedCells())
+            selected.append(cell->text(QAccessible::Name));
+        QCOMPARE(selected, QStringList { u"/"_qs });
 
         QAccessibleTableInterface *list
             = QAccessible::queryAccessibleInterface(save->folderList())->tableInterface();

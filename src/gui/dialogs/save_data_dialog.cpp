@@ -11,6 +11,7 @@
 #include "gui/common/rings.h"
 #include "gui/common/text_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -168,6 +169,13 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
         drives.append(drive);
     m_drives->addItems(drives);
     m_drives->setCurrentIndex(m_drives->findText(drive));
+    // A screen reader reads a combo box's choice as the item selected in
+    // the list it drops down; the box selects it there only once dropped.
+    const auto selectChoice = [this] {
+        m_drives->view()->setCurrentIndex(m_drives->model()->index(m_drives->currentIndex(), 0));
+    };
+    selectChoice();
+    connect(m_drives, &QComboBox::currentIndexChanged, m_drives, selectChoice);
     setFolder(current);
 
     connect(m_save, &QPushButton::clicked, this, &SaveDataDialog::onSave);
