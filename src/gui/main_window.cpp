@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "core/window/placement.h"
 #include "gui/common/look.h"
+#include "gui/common/rings.h"
 #include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     m_tabs->setPanels(m_var, m_calc, m_results);
 
     buildMenus();
+    markFocus(this);
 
     connect(m_tabs, &CtlTabs::tabClicked, &m_model, &MainWindowModel::selectTab);
     connect(m_tabs, &CtlTabs::tabStepped, this,
@@ -125,7 +127,7 @@ void MainWindow::buildMenus()
         file, "SaveVariables", QStringLiteral("&SaveSettings"), [this] { m_model.saveSettings(); });
     addEntry(file, "OpenSchedule", QStringLiteral("&Open schedule..."),
         [this] { m_model.openSchedule(); });
-    addEntry(file, "SaveScheduleAs", QStringLiteral("Save schedule &as..."),
+    addEntry(file, "SaveScheduleAs", QStringLiteral("Save sc&hedule as..."),
         [this] { m_model.saveScheduleAs(); });
     m_saveResults = addEntry(
         file, "SaveResults", QStringLiteral("S&aveResults..."), [this] { butOutput_Click(); });
@@ -145,7 +147,9 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
+    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] {
+        dialogs().help();
+    })->setShortcut(QKeySequence(Qt::Key_F1));
     addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
 }
 
@@ -157,6 +161,11 @@ void MainWindow::addTabKeys()
         connect(shortcut, &QShortcut::activated, &m_model, command);
     };
     key(QKeySequence(Qt::CTRL | Qt::Key_Tab), &MainWindowModel::nextTab);
+    // Ctrl+Shift+Tab in both its forms. X11 sends Shift+Tab as Backtab with
+    // Shift held and offers it to the shortcuts as Ctrl+Shift+Tab (and
+    // Ctrl+Backtab, which must stay free: two matches would cancel each
+    // other); other desktops pass Ctrl+Shift+Backtab as it came.
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), &MainWindowModel::previousTab);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), &MainWindowModel::previousTab);
     key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), &MainWindowModel::nextTab);
     key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), &MainWindowModel::previousTab);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
+#include "core/commands/help_command.h"
+#include "dialog_fixture.h"
 #include "gui/common/look.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/compare_window.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -176,14 +179,10 @@ private Q_SLOTS:
         QVERIFY2(read.contains(QStringLiteral("Amount risked")), qPrintable(read));
         QVERIFY2(read.contains(QStringLiteral("Net profit on sale")), qPrintable(read));
 
-        // The save dialog, from the File menu: its letter "a" is also that of
-        // "Save schedule as...", so a second "a" moves on to it, and Enter
-        // chooses.
+        // The save dialog, from the File menu by its letter alone.
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_A);
-        press(Qt::Key_A);
-        press(Qt::Key_Return);
         SaveDataDialog *save = app.window->dialogs().saveDataDialog();
         QVERIFY(save);
         QTRY_COMPARE(QApplication::activeWindow(), save);
@@ -227,8 +226,13 @@ private Q_SLOTS:
         const int ctrl = Qt::ControlModifier;
         // Every row starts on the Calculate tab.
         QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << "CtlResults1";
-        QTest::newRow("Ctrl+Shift+Tab")
+        // X11 sends Shift+Tab as Backtab with Shift held, and its key map
+        // offers that to the shortcuts as Tab with Ctrl and Shift; the
+        // offscreen desktop offers the key exactly as it was sent.
+        QTest::newRow("Ctrl+Shift+Tab: Backtab with Shift, as X11 sends it")
             << int(Qt::Key_Backtab) << int(ctrl | Qt::ShiftModifier) << "CtlVar1";
+        QTest::newRow("Ctrl+Shift+Tab: Tab with Shift, as X11's key map offers it")
+            << int(Qt::Key_Tab) << int(ctrl | Qt::ShiftModifier) << "CtlVar1";
         QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl << "CtlResults1";
         QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << "CtlVar1";
         QTest::newRow("Ctrl+1") << int(Qt::Key_1) << ctrl << "CtlVar1";
@@ -292,6 +296,23 @@ private Q_SLOTS:
         QCOMPARE(app.fake.boxes.last().text, QStringLiteral("Settings Saved"));
     }
 
+    // F1 is Help > Contents wherever the keyboard is in the main window.
+    void f1OpensTheHelp()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(test::writeFile(app.dir.filePath(helpFileName()), QByteArray()));
+        QVERIFY(app.activate());
+        QCOMPARE(focusName(), QStringLiteral("txtCommission"));
+        press(Qt::Key_F1);
+        QCOMPARE(app.fake.helpPaths.size(), 1);
+        press(Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(focusName(), QStringLiteral("txtresult"));
+        press(Qt::Key_F1);
+        QCOMPARE(app.fake.helpPaths.size(), 2);
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
     // The menus' keys work from a text box too. X11 desktops bind Ctrl+E in
     // a text box to "end of line", which took Ctrl+E from the explorer there;
     // the offscreen desktop binds it to nothing, so an entry on Ctrl+Z, which
@@ -323,9 +344,9 @@ private Q_SLOTS:
     }
 
     // No access key stands twice in one window, but in the File menu: the
-    // design gives Reset and Save the same letter, and "Save schedule
-    // &as..." has the letter of "S&aveResults...". A letter that stands twice
-    // moves between its entries, and Enter chooses.
+    // design gives Reset and Save the same letter. A letter that stands
+    // twice moves between its entries, and Enter chooses; every other letter
+    // chooses its entry at once.
     void accessKeysAreUnique()
     {
         AppFixture app;
@@ -347,7 +368,7 @@ private Q_SLOTS:
         };
         QCOMPARE(keysOf(file),
             (QStringList {
-                u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"a"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
+                u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"h"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
         QCOMPARE(keysOf(help), (QStringList { u"c"_qs, u"a"_qs }));
         QStringList tools;
         for (QAction *a : app.window->menuBar()->actions().at(1)->menu()->actions())
@@ -385,6 +406,153 @@ private Q_SLOTS:
         QCOMPARE(browser->text(QAccessible::Name), QStringLiteral("Tarnwick Help"));
         QVERIFY(browser->textInterface());
         currentHelpWindow()->close();
+    }
+
+    // About from the keyboard: it opens on OK, the default button; the two
+    // links follow it, each says what it does and Enter follows it. Its
+    // status line says what it last said until a frame close discards it.
+    void aboutByKeyboard()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        const auto openAbout = [&app]() -> AboutDialog * {
+            press(Qt::Key_H, Qt::AltModifier);
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+                return nullptr;
+            press(Qt::Key_A);
+            AboutDialog *about = app.window->dialogs().aboutDialog();
+            return about && test::waitForActive(about) ? about : nullptr;
+        };
+        AboutDialog *about = openAbout();
+        QVERIFY(about);
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+        QVERIFY(about->okButton()->isDefault());
+        QCOMPARE(about->statusLine()->text(), QString());
+
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("lblSupport"));
+        QCOMPARE(about->statusLine()->text(), QStringLiteral("Click For support"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("lblEmail"));
+        QCOMPARE(about->statusLine()->text(), QStringLiteral("Send email"));
+        press(Qt::Key_Enter);
+        QCOMPARE(app.fake.openedUrls,
+            (QStringList { QStringLiteral("https://www.pellory.example/tarnwick/support"),
+                QStringLiteral("mailto:support@pellory.example") }));
+        QVERIFY(about->isVisible());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("lblEmail"));
+
+        // Closed from a link and opened again: on OK, and the status line
+        // still says what it said.
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+        QCOMPARE(openAbout(), about);
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+        QCOMPARE(about->statusLine()->text(), QStringLiteral("Send email"));
+        // Enter presses OK.
+        press(Qt::Key_Return);
+        QVERIFY(!about->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+
+        // A frame close discards the text with the dialog.
+        QCOMPARE(openAbout(), about);
+        QVERIFY(about->close());
+        QTRY_COMPARE(QApplication::activeWindow(), app.window.get());
+        test::DialogFixture::discardPendingDeletes();
+        about = openAbout();
+        QVERIFY(about);
+        QCOMPARE(about->statusLine()->text(), QString());
+        QCOMPARE(focusName(), QStringLiteral("butOk"));
+    }
+
+    // About's links are links to a screen reader, named by their captions,
+    // and its press follows them.
+    void aboutLinksAreLinks()
+    {
+        AppFixture app;
+        app.start();
+        app.window->dialogs().about();
+        AboutDialog *about = app.window->dialogs().aboutDialog();
+        QStringList links;
+        for (QWidget *label : { static_cast<QWidget *>(about->supportLink()),
+                 static_cast<QWidget *>(about->emailLink()) }) {
+            QAccessibleInterface *link = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(link->role(), QAccessible::Link);
+            QVERIFY(link->state().focusable);
+            links.append(link->text(QAccessible::Name));
+            QVERIFY(link->actionInterface());
+            link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(links, (QStringList { u"Online Support"_qs, u"Email"_qs }));
+        QCOMPARE(app.fake.openedUrls,
+            (QStringList { QStringLiteral("https://www.pellory.example/tarnwick/support"),
+                QStringLiteral("mailto:support@pellory.example") }));
+        QVERIFY(about->isVisible());
+    }
+
+    // The save dialog's drive list is read by its name, with the drive as
+    // its value, and each folder by its name alone.
+    void saveDialogListsAreReadByName()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(QDir(app.dir.path()).mkdir(QStringLiteral("reports")));
+        app.window->dialogs().saveResults(QStringLiteral("x"));
+        SaveDataDialog *save = app.window->dialogs().saveDataDialog();
+        QAccessibleInterface *drive = QAccessible::queryAccessibleInterface(save->driveList());
+        QCOMPARE(drive->role(), QAccessible::ComboBox);
+        QCOMPARE(drive->text(QAccessible::Name), QStringLiteral("Drive"));
+        QCOMPARE(drive->text(QAccessible::Value), QStringLiteral("/"));
+        QCOMPARE(drive->childCount(), 1);
+        QCOMPARE(drive->child(0)->object(), save->driveList()->view());
+        // The choice is the item selected in the list it drops down.
+        QStringList selected;
+        QAccessibleTableInterface *drives = drive->child(0)->tableInterface();
+        QVERIFY(drives);
+        for (QAccessibleInterface *cell : drives->selectedCells())
+            selected.append(cell->text(QAccessible::Name));
+        QCOMPARE(selected, QStringList { u"/"_qs });
+
+        QAccessibleTableInterface *list
+            = QAccessible::queryAccessibleInterface(save->folderList())->tableInterface();
+        QVERIFY(list);
+        QStringList folders;
+        for (int row = 0; row < list->rowCount(); ++row)
+            folders.append(list->cellAt(row, 0)->text(QAccessible::Name));
+        QStringList expected { u"/"_qs };
+        expected += app.dir.path().split(u'/', Qt::SkipEmptyParts);
+        expected.append(u"reports"_qs);
+        QCOMPARE(folders, expected);
+    }
+
+    // A box is read with the hint of the caption that names it, and with
+    // the note on how its text was read.
+    void boxesCarryTheirCaptionsHints()
+    {
+        AppFixture app;
+        app.start();
+        const auto description = [&app](const char *box) {
+            return QAccessible::queryAccessibleInterface(app.find(box))
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(description("txtunits"), QStringLiteral("For example: number of shares bought"));
+        QCOMPARE(description("txtInitial"), QStringLiteral("Purchase price per share"));
+        QCOMPARE(description("txtSelling"), QStringLiteral("Selling price per share"));
+        QCOMPARE(description("txtMin"), app.find("ChkMin")->toolTip());
+        QVERIFY(!description("txtMin").isEmpty());
+
+        AccessibleEvents events;
+        app.window->model().initcalc(QStringLiteral("1,000"), QStringLiteral("5"), QString());
+        app.window->model().calculate();
+        QCOMPARE(app.find("txtunits")->toolTip(), QStringLiteral("read as 1"));
+        QCOMPARE(description("txtunits"),
+            QStringLiteral("For example: number of shares bought (read as 1)"));
+        QVERIFY(events.raised(app.find("txtunits"), { QAccessible::DescriptionChanged }));
     }
 
     // The tab strip is a page-tab list of three page tabs; the chosen one is

@@ -90,7 +90,7 @@ public:
     void restoreSettings();
     void saveSettings();
     void saveDefault();
-    // "&Open schedule..." and "Save schedule &as...": the desktop's file
+    // "&Open schedule..." and "Save sc&hedule as...": the desktop's file
     // dialog, in the folder last used (the settings folder at first), then
     // the schedule command; a cancelled dialog changes nothing.
     void openSchedule();

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/accessibility.h"
 
+#include "gui/common/link_label.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -185,6 +189,93 @@ private:
     }
 };
 
+// A label that is one link: a link named by its caption, that a screen
+// reader can follow.
+class AccessibleLink final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLink(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Link)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<LinkLabel *>(widget())->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+// A combo box the program names: read by that name, with its choice as its
+// value. Qt's own interface gives a combo box on Linux its choice as its
+// name too, so that a drive list would be read as "/".
+class AccessibleNamedComboBox final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleNamedComboBox(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return comboBox()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Its one child is the list it drops down.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(comboBox()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == comboBox()->view() ? 0 : -1;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = comboBox()->view()->isVisible();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { showMenuAction(), pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (comboBox()->view()->isVisible())
+            comboBox()->hidePopup();
+        else
+            comboBox()->showPopup();
+    }
+
+private:
+    QComboBox *comboBox() const { return static_cast<QComboBox *>(widget()); }
+};
+
 QAccessibleInterface *factory(const QString &key, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -196,6 +287,11 @@ QAccessibleInterface *factory(const QString &key, QObject *object)
         return new AccessibleTabStrip(w);
     if (key == QLatin1String("tarnwick::HelpBrowser"))
         return new AccessibleDocument(w);
+    if (key == QLatin1String("tarnwick::LinkLabel"))
+        return new AccessibleLink(w);
+    if (key == QLatin1String("QComboBox") && !w->accessibleName().isEmpty()
+        && !static_cast<QComboBox *>(w)->isEditable())
+        return new AccessibleNamedComboBox(w);
     return nullptr;
 }
 

@@ -5,7 +5,8 @@ namespace tarnwick {
 
 // The accessible interfaces Qt's own do not give, for screen readers:
 // the tab strip as a page-tab list of page tabs with their selected state,
-// and the help browser as a document with its text. Installed once, by the
+// the help browser as a document with its text, a link label as a link,
+// and a combo box the program names by that name. Installed once, by the
 // first widget that needs them; calling it again does nothing.
 void installAccessibleInterfaces();
 

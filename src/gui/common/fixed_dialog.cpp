@@ -2,6 +2,7 @@
 #include "gui/common/fixed_dialog.h"
 
 #include "gui/common/look.h"
+#include "gui/common/rings.h"
 
 #include <QCloseEvent>
 
@@ -16,6 +17,7 @@ FixedDialog::FixedDialog(QWidget *owner, int widthTwips, int heightTwips)
     setModal(false);
     setFont(controlFont(smallFontSize));
     setFixedSize(twips(widthTwips), twips(heightTwips));
+    markFocus(this);
 }
 
 void FixedDialog::reject()

@@ -2,10 +2,16 @@
 #include "gui/common/look.h"
 
 #include <QPalette>
-
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QWidget>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarnwick {
 
@@ -48,15 +54,91 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableOn(const QColor &designed, const QColor &background)
+QColor readableOn(const QColor &designed, const QColor &background, double least)
 {
     const QColor towards
         = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background) ? Qt::white
                                                                                        : Qt::black;
     QColor colour = designed;
-    for (int step = 1; contrastRatio(colour, background) < 4.5 && step <= 20; ++step)
+    for (int step = 1; contrastRatio(colour, background) < least && step <= 20; ++step)
         colour = mixed(designed, towards, step / 20.0);
     return colour;
+}
+
+namespace {
+
+// The colour of a brush the document sets, if it sets one.
+std::optional<QColor> setColour(const QBrush &brush)
+{
+    if (brush.style() == Qt::NoBrush)
+        return std::nullopt;
+    return brush.color();
+}
+
+// The background the document sets under the text at a cursor: the nearest
+// table cell's, if any.
+std::optional<QColor> cellBackground(const QTextCursor &at)
+{
+    for (QTextFrame *frame = at.currentFrame(); frame; frame = frame->parentFrame()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            const QTextTableCell cell = table->cellAt(at);
+            if (const auto colour = setColour(cell.format().background()))
+                return colour;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void makeTextReadable(QTextDocument &document, const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    struct Change
+    {
+        int start, end;
+        QColor colour;
+    };
+    // Gathered first: a change of format may merge the fragments walked.
+    QList<Change> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const std::optional<QColor> blockBackground = setColour(block.blockFormat().background());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            std::optional<QColor> under = setColour(format.background());
+            if (!under)
+                under = blockBackground;
+            if (!under) {
+                QTextCursor at(&document);
+                at.setPosition(fragment.position());
+                under = cellBackground(at);
+            }
+            const std::optional<QColor> own = setColour(format.foreground());
+            // Drawn in the palette's text colour unless it has its own.
+            const QColor shown = own ? *own : under ? designText() : text;
+            const QColor readable = readableOn(shown, under.value_or(base));
+            const bool drawnAsShown = own || !under;
+            if (drawnAsShown && readable == shown)
+                continue;
+            changes.append(
+                { fragment.position(), fragment.position() + fragment.length(), readable });
+        }
+    }
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    for (const Change &change : changes) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(change.start);
+        cursor.setPosition(change.end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(change.colour);
+        cursor.mergeCharFormat(format);
+    }
+    document.setUndoRedoEnabled(undo);
 }
 
 QColor mixed(const QColor &a, const QColor &b, double share)
@@ -86,6 +168,24 @@ void fillFace(QWidget *widget, const QColor &colour)
     setText(palette, QPalette::Text);
     setText(palette, QPalette::ButtonText);
     widget->setPalette(palette);
+}
+
+QColor edgeBetween(const QColor &face, const QColor &around)
+{
+    const auto distinct = [&](const QColor &c) {
+        return std::min(contrastRatio(c, face), contrastRatio(c, around));
+    };
+    QColor best = face;
+    for (int step = 1; step <= 100; ++step) {
+        for (const QColor &towards : { QColor(Qt::black), QColor(Qt::white) }) {
+            const QColor edge = mixed(face, towards, step / 100.0);
+            if (distinct(edge) >= markContrast)
+                return edge;
+            if (distinct(edge) > distinct(best))
+                best = edge;
+        }
+    }
+    return best;
 }
 
 } // namespace tarnwick

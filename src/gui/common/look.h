@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRect>
 
+class QPalette;
+class QTextDocument;
 class QWidget;
 
 namespace tarnwick {
@@ -56,10 +58,24 @@ inline QColor designDisabledText()
 // white), by their relative luminance.
 double contrastRatio(const QColor &a, const QColor &b);
 
-// A designed text colour as it can be read (4.5 : 1) on background: the
+// The least contrast against its background for text to be read, and for
+// a mark (the focus mark, a box's edge) to be seen.
+inline constexpr double textContrast = 4.5;
+inline constexpr double markContrast = 3.0;
+
+// A designed colour as it can be read on background (least : 1): the
 // colour itself where it can, else that colour mixed towards white or
 // black, whichever the background stands further from.
-QColor readableOn(const QColor &designed, const QColor &background);
+QColor readableOn(const QColor &designed, const QColor &background, double least = textContrast);
+
+// The text of a document, readable wherever it stands: every piece of text
+// whose colour (its own, or the palette's text colour) does not reach
+// textContrast on what lies under it (its own background, its block's,
+// its table cell's, or the palette's base) takes readableOn of that
+// colour. Text without a colour of its own on a background the document
+// sets starts from designText(), as text on the designed colours does.
+void makeTextReadable(QTextDocument &document, const QPalette &palette);
+
 // The colour share of the way from a to b (0 gives a, 1 gives b).
 QColor mixed(const QColor &a, const QColor &b, double share);
 
@@ -70,5 +86,11 @@ void fillBackground(QWidget *widget, const QColor &colour);
 
 // A box or list whose own face has a designed colour, with design text.
 void fillFace(QWidget *widget, const QColor &colour);
+
+// The colour of a box's edge, between its face and what lies around it:
+// the face darkened or lightened, the least that makes it stand out
+// (markContrast) from both; where none does, the one that stands out most
+// from the nearer of the two.
+QColor edgeBetween(const QColor &face, const QColor &around);
 
 } // namespace tarnwick

@@ -4,9 +4,9 @@
 #include "core/commands/support.h"
 #include "core/identity/program_identity.h"
 #include "gui/common/form_load.h"
+#include "gui/common/link_label.h"
 #include "gui/common/look.h"
 
-#include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,47 +19,31 @@ namespace {
 const char supportLinkName[] = "support";
 const char emailLinkName[] = "email";
 
-} // namespace
-
-// The caption, underlined and blue, is an anchor whose address names the
-// link.
-LinkLabel::LinkLabel(const QString &caption, const QString &link, QWidget *parent)
-    : QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, caption), parent)
-    , m_link(link)
+// The designed look of a link: 9.75 pt, underlined, blue, lightened where
+// the desktop's background is too dark for the blue to be read.
+LinkLabel *makeLink(const QString &caption, const char *link, QWidget *parent)
 {
-    setTextFormat(Qt::RichText);
-    // Tab reaches the link and Enter opens it.
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    auto *label = new LinkLabel(caption, QLatin1String(link), parent);
     QFont underlined = controlFont(largeFontSize);
     underlined.setUnderline(true);
-    setFont(underlined);
-    // The designed blue, lightened where the desktop's background is too
-    // dark for it to be read.
-    QPalette colours = palette();
+    label->setFont(underlined);
+    QPalette colours = label->palette();
     const QColor colour = readableOn(QColor(0, 0, 255), colours.color(QPalette::Window));
     colours.setColor(QPalette::WindowText, colour);
     colours.setColor(QPalette::Link, colour);
-    setPalette(colours);
+    label->setPalette(colours);
+    return label;
 }
 
-void LinkLabel::focusInEvent(QFocusEvent *event)
-{
-    QLabel::focusInEvent(event);
-    // Reached by the keyboard (Tab, or as the dialog opens), the link itself
-    // takes the focus, so that Enter opens it at once.
-    if (event->reason() != Qt::MouseFocusReason && !hasSelectedText())
-        focusNextPrevChild(event->reason() != Qt::BacktabFocusReason);
-    Q_EMIT focused(m_link);
-}
+} // namespace
 
 AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     : FixedDialog(owner, 2130, 2730)
     , m_owner(owner)
     , m_desktop(desktop)
     , m_title(new QLabel(aboutCaption(), this))
-    , m_support(
-          new LinkLabel(QStringLiteral("Online Support"), QLatin1String(supportLinkName), this))
-    , m_email(new LinkLabel(QStringLiteral("Email"), QLatin1String(emailLinkName), this))
+    , m_support(makeLink(QStringLiteral("Online Support"), supportLinkName, this))
+    , m_email(makeLink(QStringLiteral("Email"), emailLinkName, this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))
     , m_status(new QLabel(this))
 {
@@ -80,6 +64,9 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
 
     m_ok->setObjectName(QStringLiteral("butOk"));
     place(m_ok, 480, 1800, 1215, 495);
+    m_ok->setDefault(true);
+    setTabOrder(m_ok, m_support);
+    setTabOrder(m_support, m_email);
     // A button keeps its own arrow whatever pointer the dialog shows.
     m_ok->setCursor(Qt::ArrowCursor);
 
@@ -98,8 +85,8 @@ AboutDialog::AboutDialog(QWidget *owner, Desktop &desktop)
     connect(m_support, &QLabel::linkHovered, this, &AboutDialog::onLinkHovered);
     connect(m_email, &QLabel::linkHovered, this, &AboutDialog::onLinkHovered);
     connect(m_support, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
-    connect(m_support, &LinkLabel::focused, this, &AboutDialog::showLinkHint);
-    connect(m_email, &LinkLabel::focused, this, &AboutDialog::showLinkHint);
+    connect(m_support, &LinkLabel::reachedByKeyboard, this, &AboutDialog::showLinkHint);
+    connect(m_email, &LinkLabel::reachedByKeyboard, this, &AboutDialog::showLinkHint);
     connect(m_email, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
     connect(m_ok, &QPushButton::clicked, this, &AboutDialog::closeDialog);
 }
@@ -147,6 +134,13 @@ bool AboutDialog::event(QEvent *event)
         return true;
     }
     return FixedDialog::event(event);
+}
+
+void AboutDialog::showEvent(QShowEvent *event)
+{
+    // Each opening starts on OK; the status line keeps whatever it said.
+    m_ok->setFocus(Qt::OtherFocusReason);
+    FixedDialog::showEvent(event);
 }
 
 void AboutDialog::mouseMoveEvent(QMouseEvent *event)

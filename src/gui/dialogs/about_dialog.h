@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gui/common/fixed_dialog.h"
+#include "gui/common/link_label.h"
 
-#include <QLabel>
 #include <QPointer>
 
 class QPushButton;
@@ -12,28 +12,10 @@ namespace tarnwick {
 
 class Desktop;
 
-// A label that is one link: it says when the keyboard focus reaches it, so
-// that the dialog can show the link's hint as the pointer over it does.
-class LinkLabel final : public QLabel
-{
-    Q_OBJECT
-
-public:
-    LinkLabel(const QString &caption, const QString &link, QWidget *parent);
-
-Q_SIGNALS:
-    void focused(const QString &link);
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-
-private:
-    QString m_link;
-};
-
 // frmAbout: the program's name and maker, and two links to the maker's
 // support. The pointer and the status line react to the pointer's moves; a
-// link click leaves the dialog open.
+// link click leaves the dialog open. It opens with the keyboard on OK, the
+// default button; the two links follow it in the Tab order.
 class AboutDialog final : public FixedDialog
 {
     Q_OBJECT
@@ -42,14 +24,15 @@ public:
     AboutDialog(QWidget *owner, Desktop &desktop);
 
     QLabel *titleLabel() const { return m_title; }
-    QLabel *supportLink() const { return m_support; }
-    QLabel *emailLink() const { return m_email; }
+    LinkLabel *supportLink() const { return m_support; }
+    LinkLabel *emailLink() const { return m_email; }
     QPushButton *okButton() const { return m_ok; }
     QLabel *statusLine() const { return m_status; }
 
 protected:
     void closeDialog() override;
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:

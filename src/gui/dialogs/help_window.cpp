@@ -3,6 +3,8 @@
 
 #include "core/commands/help_command.h"
 #include "gui/common/accessibility.h"
+#include "gui/common/look.h"
+#include "gui/common/rings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,6 +31,28 @@ HelpBrowser::HelpBrowser(QWidget *parent)
     setAccessibleName(QStringLiteral("Tarnwick Help"));
 }
 
+void HelpBrowser::showMessage(const QString &text)
+{
+    m_showsFile = false;
+    setPlainText(text);
+}
+
+void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
+{
+    QTextBrowser::doSetSource(name, type);
+    m_showsFile = true;
+    makeTextReadable(*document(), palette());
+}
+
+void HelpBrowser::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    // The file's colours are read again, and made readable on the new
+    // palette.
+    if (event->type() == QEvent::PaletteChange && m_showsFile)
+        reload();
+}
+
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_browser(new HelpBrowser(this))
@@ -41,6 +65,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     // has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(640, 560);
+    markFocus(this);
 
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(true);
@@ -73,7 +98,7 @@ void HelpWindow::open(const QString &path)
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
         // An empty window would look like a help file with nothing in it.
-        m_browser->setPlainText(helpUnreadableText(path));
+        m_browser->showMessage(helpUnreadableText(path));
         return;
     }
     // The file is HTML whatever its name ends in; the top of the file is its

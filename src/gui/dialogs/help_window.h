@@ -9,13 +9,25 @@ class QPushButton;
 
 namespace tarnwick {
 
-// The help window's browser: a document for a screen reader.
+// The help window's browser: a document for a screen reader, whose every
+// text is readable on the desktop's palette, dark or light, whatever
+// colours the help file gives it.
 class HelpBrowser final : public QTextBrowser
 {
     Q_OBJECT
 
 public:
     explicit HelpBrowser(QWidget *parent);
+
+    // Shows text in place of a file.
+    void showMessage(const QString &text);
+
+protected:
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool m_showsFile = false;
 };
 
 // The program's own help viewer: a plain window that shows the help file,

@@ -5,10 +5,13 @@
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/platform.h"
+#include "gui/common/accessibility.h"
 #include "gui/common/form_load.h"
 #include "gui/common/look.h"
+#include "gui/common/rings.h"
 #include "gui/common/text_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,12 +19,42 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace tarnwick {
 
 namespace {
 
 constexpr int pathRole = Qt::UserRole;
+constexpr int depthRole = Qt::UserRole + 1;
+
+// Draws each folder as far in as its depth, two spaces a step. The indent
+// is drawn, not typed: a row's text is the folder's name alone, so that a
+// screen reader reads the name and typing its first letters finds it.
+class FolderIndent final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->rect.setLeft(option->rect.left() + indent(*option, index));
+    }
+
+private:
+    static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        return index.data(depthRole).toInt()
+            * option.fontMetrics.horizontalAdvance(QStringLiteral("  "));
+    }
+};
 
 // One row of the folder list: a folder's native path, the name shown, and
 // how far it is indented.
@@ -98,6 +131,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     m_drives->setObjectName(QStringLiteral("Drive1"));
     place(m_drives, 120, 120, 2415, 315);
     m_folders->setObjectName(QStringLiteral("Dir1"));
+    m_folders->setItemDelegate(new FolderIndent(m_folders));
     place(m_folders, 120, 480, 2415, 1665);
     m_files->setObjectName(QStringLiteral("File1"));
     place(m_files, 2640, 120, 1935, 2040);
@@ -109,12 +143,17 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     // What a screen reader calls the boxes and lists that have no caption
     // beside them; the name box is named by "Save As".
     m_saveAs->setBuddy(m_fileName);
+    installAccessibleInterfaces();
     m_drives->setAccessibleName(QStringLiteral("Drive"));
     m_folders->setAccessibleName(QStringLiteral("Folders"));
     m_files->setAccessibleName(QStringLiteral("Files"));
     for (QWidget *control : { static_cast<QWidget *>(m_drives), static_cast<QWidget *>(m_folders),
              static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_fileName) })
         fillFace(control, panelColour());
+    // A box and two lists, not captions on an orange ground.
+    for (QWidget *box : { static_cast<QWidget *>(m_folders), static_cast<QWidget *>(m_files),
+             static_cast<QWidget *>(m_fileName) })
+        outlineBox(box);
 
     setTabOrder(m_save, m_close);
     setTabOrder(m_close, m_drives);
@@ -130,6 +169,13 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
         drives.append(drive);
     m_drives->addItems(drives);
     m_drives->setCurrentIndex(m_drives->findText(drive));
+    // A screen reader reads a combo box's choice as the item selected in
+    // the list it drops down; the box selects it there only once dropped.
+    const auto selectChoice = [this] {
+        m_drives->view()->setCurrentIndex(m_drives->model()->index(m_drives->currentIndex(), 0));
+    };
+    selectChoice();
+    connect(m_drives, &QComboBox::currentIndexChanged, m_drives, selectChoice);
     setFolder(current);
 
     connect(m_save, &QPushButton::clicked, this, &SaveDataDialog::onSave);
@@ -155,9 +201,9 @@ void SaveDataDialog::fillFolders()
     int shown = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const FolderRow &row = rows[i];
-        auto *item = new QListWidgetItem(row.open ? openIcon : closedIcon,
-            QString(row.depth * 2, QLatin1Char(' ')) + row.name, m_folders);
+        auto *item = new QListWidgetItem(row.open ? openIcon : closedIcon, row.name, m_folders);
         item->setData(pathRole, row.path);
+        item->setData(depthRole, row.depth);
         if (row.open)
             shown = i;
     }

@@ -65,10 +65,13 @@ CtlCalc::CtlCalc(QWidget *parent)
         makeBox(this, "txtInitial", twipsRect(3120, 600, 1095, 375)),
         makeBox(this, "txtSelling", twipsRect(3120, 1080, 1095, 375)) };
 
-    // Each box is named by the caption beside it.
-    lblunits->setBuddy(m_boxes[0]);
-    m_lblinitial->setBuddy(m_boxes[1]);
-    m_lblSelling->setBuddy(m_boxes[2]);
+    // Each box is named by the caption beside it, and a screen reader
+    // reads the caption's hint with the box.
+    m_captions = { lblunits, m_lblinitial, m_lblSelling };
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        m_captions[i]->setBuddy(m_boxes[i]);
+        m_boxes[i]->setAccessibleDescription(m_captions[i]->toolTip());
+    }
 
     auto *butSave = makeButton(this, "butSave", QStringLiteral("&Save settings as default"),
         twipsRect(120, 1560, 4095, 375), QStringLiteral("Save all settings to the config file"));
@@ -115,6 +118,9 @@ void CtlCalc::showState(const TradeTexts &texts, const CurrencyCaptions &caption
         m_readNotes[i]->setText(note);
         m_readNotes[i]->setVisible(!note.isEmpty());
         m_boxes[i]->setToolTip(note);
+        const QString hint = m_captions[i]->toolTip();
+        m_boxes[i]->setAccessibleDescription(
+            note.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, note));
     }
     m_lblinitial->setText(captions.initial);
     m_lblSelling->setText(captions.selling);

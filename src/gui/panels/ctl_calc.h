@@ -28,7 +28,8 @@ public:
 
     // Shows the model's trade texts (a box the user is typing in keeps its
     // cursor), the currency captions of the two price labels, the notes on
-    // how each text was read (beside the box and as its tooltip) and whether
+    // how each text was read (beside the box, as its tooltip and after its
+    // hint for a screen reader) and whether
     // "Save &Output to file..." can be pressed.
     void showState(const TradeTexts &texts, const CurrencyCaptions &captions,
         const std::array<std::optional<QString>, 3> &readNotes, bool outputEnabled);
@@ -48,6 +49,8 @@ Q_SIGNALS:
 
 private:
     std::array<TextBox *, 3> m_boxes {};
+    // The captions beside the boxes, whose hints the boxes carry too.
+    std::array<QLabel *, 3> m_captions {};
     QLabel *m_lblinitial = nullptr;
     QLabel *m_lblSelling = nullptr;
     std::array<QLabel *, 3> m_readNotes {};

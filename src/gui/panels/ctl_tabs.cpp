@@ -4,6 +4,7 @@
 #include "gui/common/accessibility.h"
 #include "gui/common/focus.h"
 #include "gui/common/look.h"
+#include "gui/common/rings.h"
 
 #include <QButtonGroup>
 #include <QImage>
@@ -76,6 +77,7 @@ TabButton::TabButton(QWidget *parent)
     // Only the chosen tab is a stop of the Tab key, as in a tab bar; the
     // arrow keys move between the tabs.
     setFocusPolicy(Qt::NoFocus);
+    keepOwnFocusMark(this);
     connect(this, &QAbstractButton::toggled, this,
         [this](bool checked) { setFocusPolicy(checked ? Qt::TabFocus : Qt::NoFocus); });
 }

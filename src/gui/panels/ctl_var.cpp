@@ -90,6 +90,8 @@ CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
         box->setObjectName(QLatin1String(boxName(r)));
         box->setGeometry(twipsRect(3000, top, 1215, 375));
         box->setAlignment(Qt::AlignCenter);
+        // The switch's hint, for a screen reader that reads the box.
+        box->setAccessibleDescription(feeToolTip(r));
         // Every change of the text reaches the model, typed, pasted or set
         // through the accessibility interface, after the box's own rules
         // (the typing limit, no line break).

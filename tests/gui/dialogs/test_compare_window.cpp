@@ -347,8 +347,7 @@ private Q_SLOTS:
         app.fake.fileAnswers = { copy };
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
-        press(Qt::Key_A); // the first of two entries with the letter a
-        press(Qt::Key_Return);
+        press(Qt::Key_H); // "Save sc&hedule as..."
         QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Save schedule as"));
         QCOMPARE(test::readFile(copy), source);
         QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule saved"));

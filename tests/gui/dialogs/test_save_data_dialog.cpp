@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -36,6 +37,22 @@ QStringList listed(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
+}
+
+// Where a row of list starts to be drawn: its first column of pixels that
+// is not the list's face.
+int drawnFrom(QListWidget *list, int row)
+{
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->item(row));
+    const QRgb face = list->palette().color(QPalette::Base).rgb();
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (shown.pixel(x, y) != face)
+                return x;
+        }
+    }
+    return rect.right() + 1;
 }
 
 QStringList titles(const test::FakePlatform &fake)
@@ -117,15 +134,15 @@ private Q_SLOTS:
         QCOMPARE(listed(dialog->fileList()),
             (QStringList { QStringLiteral("A.txt"), QStringLiteral("b.txt") }));
         // The folder list: the root, every folder down to this one, then its
-        // subfolder one step further in.
+        // subfolder, each by its name alone and drawn one step further in.
         const QStringList parts = m_dir->path().split(u'/', Qt::SkipEmptyParts);
-        const QStringList rows = listed(dialog->folderList());
-        QCOMPARE(rows.size(), parts.size() + 2);
-        QCOMPARE(rows.first(), QStringLiteral("/"));
-        QCOMPARE(rows.last().trimmed(), QStringLiteral("reports"));
-        const auto indent = [](const QString &row) { return row.size() - row.trimmed().size(); };
-        QVERIFY(indent(rows.last()) > indent(rows[rows.size() - 2]));
-        QVERIFY(indent(rows[rows.size() - 2]) > indent(rows[rows.size() - 3]));
+        QCOMPARE(listed(dialog->folderList()),
+            QStringList { QStringLiteral("/") } + parts
+                + QStringList { QStringLiteral("reports") });
+        for (int row = 1; row < parts.size() + 2; ++row)
+            QVERIFY2(
+                drawnFrom(dialog->folderList(), row) > drawnFrom(dialog->folderList(), row - 1),
+                qPrintable(QString::number(row)));
         QCOMPARE(dialog->folderList()->currentRow(), parts.size());
 
         // Tab order starts at Save.
