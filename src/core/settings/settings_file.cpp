@@ -2,6 +2,7 @@
 #include "core/settings/settings_file.h"
 
 #include "core/calc/numbers.h"
+#include "core/files/code_page.h"
 #include "core/files/line_reader.h"
 #include "core/files/paths.h"
 #include "core/files/text_writer.h"
@@ -62,9 +63,7 @@ QString settingsText(const FeePanelModel &panel, const TradeTexts &trade)
     return text;
 }
 
-namespace {
-
-LoadResult loadLines(const TextLines &read, FeePanelModel &panel)
+LoadResult loadSettingsLines(const TextLines &read, FeePanelModel &panel)
 {
     const QStringList &lines = read.lines;
     LoadResult result;
@@ -113,19 +112,15 @@ LoadResult loadLines(const TextLines &read, FeePanelModel &panel)
     return result;
 }
 
-} // namespace
-
 LoadResult loadfile(const QString &path, FeePanelModel &panel)
 {
-    return loadLines(readTextLines(path, fileLines), panel);
+    return loadSettingsLines(readTextLines(path, fileLines), panel);
 }
 
 LoadResult loadDefaults(FeePanelModel &panel)
 {
-    // The lines of the default file as the reader gives them back: its text
-    // has CR LF line ends only, and every character of it survives the
-    // code page unchanged.
-    return loadLines(TextLines { defaultSettingsText().split(crlf), FileError() }, panel);
+    // The lines of the default file as the reader gives them back.
+    return loadSettingsLines(textLinesOf(toCp1252(defaultSettingsText()), fileLines), panel);
 }
 
 bool initfile(const QString &root, MessageBoxes &boxes)

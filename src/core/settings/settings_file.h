@@ -3,6 +3,7 @@
 
 #include "core/calc/types.h"
 #include "core/files/file_error.h"
+#include "core/files/line_reader.h"
 #include "core/settings/fee_panel_model.h"
 
 #include <QString>
@@ -46,6 +47,10 @@ struct LoadResult
     // not be opened (or was empty), 16 after a whole load.
     int linesApplied = 0;
 };
+
+// Reads lines already read from a settings file into panel, as loadfile
+// does; read.error stands for a failed read after the last of read.lines.
+LoadResult loadSettingsLines(const TextLines &read, FeePanelModel &panel);
 
 // Reads the file into panel line by line: lines 1 to 6 into the boxes (3 and
 // 4 through valnum and numtext), lines 7 to 12 applied as switches in order
