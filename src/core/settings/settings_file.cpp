@@ -8,6 +8,7 @@
 #include "core/files/text_writer.h"
 #include "core/line_break.h"
 #include "core/platform.h"
+#include "core/settings/schedule_check.h"
 
 #include <QFileInfo>
 
@@ -147,13 +148,13 @@ bool savefile(const QString &root, const FeePanelModel &panel, const TradeTexts 
 
 namespace {
 
-// A settings file into the panels, line by line: on success the trade, the
-// tab to show and the captions of its currency; a failure is shown by
-// showerror with the file's path, and what was applied before it stays.
-InitResult loadIntoPanels(const QString &path, Tab tab, FeePanelModel &panel, MessageBoxes &boxes)
+// A load into the panels, line by line: on success the trade, the tab to
+// show and the captions of its currency; a failure is shown by showerror
+// with the file's path, and what was applied before it stays.
+InitResult appliedLoad(
+    LoadResult loaded, const QString &path, Tab tab, FeePanelModel &panel, MessageBoxes &boxes)
 {
     InitResult result;
-    LoadResult loaded = loadfile(path, panel);
     result.linesApplied = loaded.linesApplied;
     if (loaded.error.failed()) {
         result.error = loaded.error;
@@ -186,7 +187,7 @@ InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxe
         showerror(boxes, result.error, path, QString(), QString(), QString());
         return result;
     }
-    return loadIntoPanels(path, tab, panel, boxes);
+    return appliedLoad(loadfile(path, panel), path, tab, panel, boxes);
 }
 
 QString statusSaved()
@@ -294,14 +295,23 @@ SettingsCommandResult openScheduleCommand(
     const QString &path, FeePanelModel &panel, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
-    InitResult init = loadIntoPanels(path, Tab::Calculate, panel, boxes);
-    if (init.error.failed()) {
-        result.statusBot = statusNotLoaded(path);
-    } else {
-        result.statusTop = statusScheduleOpened();
-        result.statusBot = QFileInfo(path).fileName();
+    const QString name = QFileInfo(path).fileName();
+    // Checked whole before anything of it reaches the panels, from the one
+    // reading of it that is then loaded.
+    const CheckedSchedule checked = readScheduleFile(path);
+    if (checked.error.failed()) {
+        showerror(boxes, checked.error, path, QString(), QString(), QString());
+        result.statusBot = statusScheduleNotOpened(name);
+        return result;
     }
-    result.init = std::move(init);
+    if (!checked.fees) {
+        boxes.show(checked.problem, QStringLiteral("Error!"), BoxButtons::Ok);
+        result.statusBot = statusScheduleNotOpened(name);
+        return result;
+    }
+    result.init
+        = appliedLoad(loadSettingsLines(checked.read, panel), path, Tab::Calculate, panel, boxes);
+    result.statusBot = statusScheduleOpened(name);
     return result;
 }
 
@@ -309,21 +319,24 @@ SettingsCommandResult saveScheduleCommand(
     const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
-    if (outputfile(path, settingsText(panel, trade), boxes)) {
-        result.statusTop = statusScheduleSaved();
-        result.statusBot = QFileInfo(path).fileName();
-    }
+    if (outputfile(path, settingsText(panel, trade), boxes))
+        result.statusBot = statusScheduleSaved(QFileInfo(path).fileName());
     return result;
 }
 
-QString statusScheduleOpened()
+QString statusScheduleOpened(const QString &name)
 {
-    return QStringLiteral("Last Action: Schedule opened");
+    return QStringLiteral("Schedule opened: %1").arg(name);
 }
 
-QString statusScheduleSaved()
+QString statusScheduleNotOpened(const QString &name)
 {
-    return QStringLiteral("Last Action: Schedule saved");
+    return QStringLiteral("Schedule not opened: %1").arg(name);
+}
+
+QString statusScheduleSaved(const QString &name)
+{
+    return QStringLiteral("Schedule saved: %1").arg(name);
 }
 
 QStringList scheduleFilters()

@@ -145,24 +145,28 @@ SettingsCommandResult restoreSettingsCommand(
 // file" whatever the outcome.
 SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
-// File menu "&Open schedule...": a schedule file (any settings file) loaded
-// into the panels as "&RestoreSettings" loads twConfig.txt: line by line
-// through the panels' rules, then the trade texts, the Calculate tab and the
-// captions. A failure is reported as a failed twConfig.txt is, with the
-// schedule's path, and what was applied before it stays. The lines then
-// read "Last Action: Schedule opened" and the file's name; after a failure
-// the bottom line names the file that was not read in full. twConfig.txt is
-// not touched.
+// File menu "&Open schedule...": the file is checked first (see
+// schedule_check.h). One that cannot be read is reported as a failed
+// twConfig.txt is, with its path; one that is not a schedule is refused with
+// "Not a schedule file: <path> (line N: ...)" / "Error!". Either way the
+// panels are untouched and the bottom line reads "Schedule not opened:
+// <name>". A schedule is loaded into the panels as "&RestoreSettings" loads
+// twConfig.txt (line by line through the panels' rules, then the trade
+// texts, the Calculate tab and the captions) and the bottom line reads
+// "Schedule opened: <name>". twConfig.txt is not touched. The top line is
+// left to the pointer hints: a last action written there would outlive the
+// next command, which writes only the bottom line.
 SettingsCommandResult openScheduleCommand(
     const QString &path, FeePanelModel &panel, MessageBoxes &boxes);
 // File menu "Save schedule &as...": the panels and the trade texts written
 // to path as "&SaveSettings" writes twConfig.txt, through the replacing
-// writer. On success the lines read "Last Action: Schedule saved" and the
-// file's name; a failure has been reported by the writer and changes no line.
+// writer. On success the bottom line reads "Schedule saved: <name>"; a
+// failure has been reported by the writer and changes no line.
 SettingsCommandResult saveScheduleCommand(
     const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
-QString statusScheduleOpened(); // "Last Action: Schedule opened"
-QString statusScheduleSaved(); // "Last Action: Schedule saved"
+QString statusScheduleOpened(const QString &name); // "Schedule opened: <name>"
+QString statusScheduleNotOpened(const QString &name); // "Schedule not opened: <name>"
+QString statusScheduleSaved(const QString &name); // "Schedule saved: <name>"
 // The filters of the schedule file dialogs.
 QStringList scheduleFilters(); // "Schedules (*.txt)", "All files (*)"
 

@@ -4,6 +4,7 @@
 #include "user_input.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
@@ -332,16 +333,31 @@ private Q_SLOTS:
                                   "0\r\n0\r\n$\r\n300\r\n1.25\r\n1.5\r\n\r\n\r\n\r\n\r\n\r\n";
         const QString path = app.writeSchedule(QStringLiteral("broker b.txt"), source);
         QVERIFY(app.activate());
+        const QString top = app.statusTop();
 
         app.fake.fileAnswers = { path };
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_O);
         QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Open schedule"));
-        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule opened"));
-        QCOMPARE(app.statusBot(), QStringLiteral("broker b.txt"));
+        // One line tells what was done: the bottom one, as for every command.
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule opened: broker b.txt"));
         QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("2.5"));
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QStringLiteral("300"));
+        QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
+
+        // The next command leaves no line telling of the schedule.
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_R);
+        QCOMPARE(app.statusBot(), QStringLiteral("Variables restored from config file"));
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("1.00"));
+        app.fake.fileAnswers = { path };
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_O);
 
         const QString copy = app.dir.filePath(QStringLiteral("copy.txt"));
         app.fake.fileAnswers = { copy };
@@ -351,32 +367,42 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Save schedule as"));
         QCOMPARE(test::readFile(copy), source);
-        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule saved"));
-        QCOMPARE(app.statusBot(), QStringLiteral("copy.txt"));
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule saved: copy.txt"));
         QCOMPARE(app.settingsBytes(), config);
         QVERIFY(app.fake.boxes.isEmpty());
     }
 
-    // A schedule cut short: the reporter's box, what was read stays on the
-    // panel, the rest is as it was.
-    void aScheduleThatFailsToOpen()
+    // A shopping list chosen as a schedule is refused whole: its box, the
+    // panels, the captions, the tab and twConfig.txt as they were, and the
+    // bottom line names it.
+    void aFileThatIsNoScheduleIsRefused()
     {
         CompareFixture app;
         app.start();
-        const QString path
-            = app.writeSchedule(QStringLiteral("short.txt"), QByteArrayLiteral("2.5\r\n5\r\n"));
+        const QByteArray config = app.settingsBytes();
+        const QString path = app.writeSchedule(QStringLiteral("shopping.txt"),
+            QByteArrayLiteral("Milk\nEggs\nBread\nButter\nCheese\nApples\nPears\nRice\n"
+                              "Pasta\nTea\nCoffee\nSugar\nFlour\nOil\nSalt\nPepper\nJam\n"));
         QVERIFY(app.activate());
+        const QStringList panels = app.visiblePanels();
         app.fake.fileAnswers = { path };
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_O);
         QCOMPARE(app.fake.boxes.size(), 1);
-        QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Error: 62\r\nInput past end of file"));
-        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("2.5"));
-        QCOMPARE(app.find<QLineEdit>("txtMin")->text(), QStringLiteral("5"));
-        QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("39.99"));
-        QCOMPARE(app.statusBot(), QStringLiteral("Settings not fully loaded: ") + path);
-        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
+        QCOMPARE(app.fake.boxes[0].title, QStringLiteral("Error!"));
+        QCOMPARE(app.fake.boxes[0].text,
+            QStringLiteral("Not a schedule file: %1 (line 1: the commission rate is not a number)")
+                .arg(path));
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("1.00"));
+        QVERIFY(app.find<QCheckBox>("ChkCommission")->isChecked());
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
+        QCOMPARE(
+            app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission (\u00A3)"));
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule not opened: shopping.txt"));
+        QCOMPARE(app.visiblePanels(), panels);
+        QCOMPARE(app.settingsBytes(), config);
     }
 };
 
