@@ -133,6 +133,8 @@ ParsedOptions parseOptions(const QStringList &arguments)
             o.version = true;
         } else if (argument == QLatin1String("--file-form")) {
             o.fileForm = true;
+        } else if (argument == QLatin1String("--strict")) {
+            o.strict = true;
         } else if (argument == QLatin1String("--breakeven")) {
             o.answer = AnswerOption { TargetKind::BreakEven, 0 };
             ++answers;

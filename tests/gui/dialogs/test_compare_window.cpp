@@ -139,57 +139,29 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
             flat.toUtf8() + '\n' + rate.toUtf8() + '\n');
 
+        // Copy and Save as CSV... give the same bytes as tarnwick-calc
+        // --compare: plain numbers, the trade they are for, CR LF.
+        const QByteArray csvBytes
+            = "schedule,currency,units,purchase,selling,amount_risked,breakeven,exact_breakeven,"
+              "fees,commission_purchase,commission_sale,stamp_duty,levy,recovered,margin_pct,"
+              "net_profit,cheapest,errors\r\n"
+              "Current,\xC2\xA3,1000,5,6,5064.99,5.105,5.105,104.98,39.99,39.99,25.00,0.00,"
+              "5960.01,17.67,895.02,,\r\n"
+            + flat.toUtf8()
+            + ",\xC2\xA3,1000,5,6,5037.00,5.049,5.049,49.00,12.00,12.00,25.00,0.00,5988.00,"
+              "18.88,951.00,yes,\r\n"
+            + rate.toUtf8()
+            + ",\xC2\xA3,1000,5,6,5075.00,5.126,5.127,135.00,50.00,60.00,25.00,0.00,5940.00,"
+              "17.04,865.00,,\r\n";
         QGuiApplication::clipboard()->clear();
         press(Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(QGuiApplication::clipboard()->text(), threeColumns);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text().toUtf8(), csvBytes);
 
         const QString csv = app.dir.filePath(QStringLiteral("brokers.csv"));
         app.fake.fileAnswers = { csv };
         press(Qt::Key_V, Qt::AltModifier);
         QTRY_VERIFY(QFile::exists(csv));
-        QCOMPARE(test::readFile(csv),
-            QByteArray(",Current,flat.txt (cheapest),rate.txt\n"
-                       "Amount risked,\xC2\xA3"
-                       "5064.99,\xC2\xA3"
-                       "5037.00,\xC2\xA3"
-                       "5075.00\n"
-                       "Break-even (report),\xC2\xA3"
-                       "5.105,\xC2\xA3"
-                       "5.049,\xC2\xA3"
-                       "5.126\n"
-                       "Exact break-even,\xC2\xA3"
-                       "5.105,\xC2\xA3"
-                       "5.049,\xC2\xA3"
-                       "5.127\n"
-                       "Fees,\xC2\xA3"
-                       "104.98,\xC2\xA3"
-                       "49.00,\xC2\xA3"
-                       "135.00\n"
-                       "Commission on purchase,\xC2\xA3"
-                       "39.99,\xC2\xA3"
-                       "12.00,\xC2\xA3"
-                       "50.00\n"
-                       "Commission on sale,\xC2\xA3"
-                       "39.99,\xC2\xA3"
-                       "12.00,\xC2\xA3"
-                       "60.00\n"
-                       "Stamp duty,\xC2\xA3"
-                       "25.00,\xC2\xA3"
-                       "25.00,\xC2\xA3"
-                       "25.00\n"
-                       "Levy,\xC2\xA3"
-                       "0.00,\xC2\xA3"
-                       "0.00,\xC2\xA3"
-                       "0.00\n"
-                       "Amount recovered,\xC2\xA3"
-                       "5960.01,\xC2\xA3"
-                       "5988.00,\xC2\xA3"
-                       "5940.00\n"
-                       "Margin,17.67%,18.88%,17.04%\n"
-                       "Net profit,\xC2\xA3"
-                       "895.02,\xC2\xA3"
-                       "951.00,\xC2\xA3"
-                       "865.00\n"));
+        QCOMPARE(test::readFile(csv), csvBytes);
         QVERIFY(app.fake.boxes.isEmpty());
 
         // The next run finds the same columns.
@@ -218,8 +190,7 @@ private Q_SLOTS:
         QTableWidget *table = compare->table();
         QCOMPARE(headers(table),
             (QStringList { u"Current"_qs, u"gone.txt"_qs, u"flat.txt (cheapest)"_qs }));
-        QCOMPARE(table->item(0, 1)->text(),
-            QStringLiteral("Error, ") + gone + QStringLiteral("\ninvalid file name"));
+        QCOMPARE(table->item(0, 1)->text(), gone + QStringLiteral(": no such file"));
         QCOMPARE(table->rowSpan(0, 1), 11);
         QCOMPARE(table->item(10, 2)->text(), QStringLiteral("£951.00"));
 
@@ -233,6 +204,39 @@ private Q_SLOTS:
         QTRY_COMPARE(headers(table), (QStringList { u"Current"_qs, u"flat.txt (cheapest)"_qs }));
         QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
             flat.toUtf8() + '\n');
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // A shopping list and a schedule in dollars, added with the keyboard:
+    // the list keeps its column, says why it is no schedule and is never
+    // the cheapest, however free of fees it would seem; the dollars are not
+    // ranked against the pounds of "Current".
+    void onlySchedulesInOneCurrencyAreRanked()
+    {
+        CompareFixture app;
+        CompareWindow *compare = app.openWithFlat();
+        QVERIFY(compare);
+        const QString shopping = app.writeSchedule(QStringLiteral("shopping.txt"),
+            QByteArrayLiteral("Milk\nEggs\nBread\nButter\nCheese\nApples\nPears\nRice\n"));
+        QByteArray dollarBytes = flatFile;
+        dollarBytes.replace("\xA3", "$").replace("\r\n12\r\n", "\r\n1\r\n");
+        const QString dollars = app.writeSchedule(QStringLiteral("us.txt"), dollarBytes);
+        app.fake.fileAnswers = { shopping, dollars };
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.fake.fileQuestions.size(), 2);
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.fake.fileQuestions.size(), 3);
+        QTableWidget *table = compare->table();
+        QCOMPARE(headers(table),
+            (QStringList { u"Current"_qs, u"flat.txt (cheapest)"_qs, u"shopping.txt"_qs,
+                u"us.txt (other currency, not ranked)"_qs }));
+        QCOMPARE(table->item(0, 2)->text(),
+            QStringLiteral("Not a schedule file: %1 (line 1: the commission rate is not a number)")
+                .arg(shopping));
+        QCOMPARE(table->rowSpan(0, 2), 11);
+        QCOMPARE(table->item(10, 3)->text(), QStringLiteral("$973.00"));
+        QVERIFY(table->horizontalHeaderItem(1)->font().bold());
+        QVERIFY(!table->horizontalHeaderItem(3)->font().bold());
         QVERIFY(app.fake.boxes.isEmpty());
     }
 
