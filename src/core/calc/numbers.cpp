@@ -324,15 +324,10 @@ std::optional<std::int32_t> roundval(double x)
     return static_cast<std::int32_t>(r);
 }
 
-QString decimalNumberPattern()
-{
-    return QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?");
-}
-
 std::optional<double> decimalNumber(const QString &text)
 {
     static const QRegularExpression decimal(
-        QRegularExpression::anchoredPattern(decimalNumberPattern()));
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?")));
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
     const double value = valnum(text);

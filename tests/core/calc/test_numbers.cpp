@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calc/numbers.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -282,9 +281,6 @@ void TestNumbers::decimalNumberTakesNothingElse()
     QFETCH(QString, text);
     QFETCH(std::optional<double>, number);
     QCOMPARE(decimalNumber(text), number);
-    // A box's validator takes the same texts whole.
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(decimalNumberPattern()));
-    QCOMPARE(pattern.match(text).hasMatch(), number.has_value() || text.size() == 400);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)
