@@ -630,7 +630,8 @@ void TestCli::help()
                  "--version", "\"--\"", "--breakeven", "--target-profit AMOUNT",
                  "--target-margin PERCENT", "--sweep FROM TO STEP", "--compare FILE", "Error011",
                  "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
-                 "byte order mark", "\"units\" (any case)", "~/.config/tarnwick" }) {
+                 "byte order mark", "\"units\" (any case)", "~/.config/tarnwick", "--strict",
+                 "Not a schedule file", "margin_pct,net_profit,cheapest,errors" }) {
             QVERIFY2(run.out.contains(documented), documented);
         }
     }
