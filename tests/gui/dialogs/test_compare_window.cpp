@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -162,6 +163,19 @@ private Q_SLOTS:
         press(Qt::Key_V, Qt::AltModifier);
         QTRY_VERIFY(QFile::exists(csv));
         QCOMPARE(test::readFile(csv), csvBytes);
+
+        // tarnwick-calc --compare on the same files and trade: the same
+        // bytes, but for the row of the fee panel, which it has not.
+        QProcess calc;
+        calc.start(QStringLiteral(TARNWICK_CALC_PATH),
+            { QStringLiteral("--compare"), flat, QStringLiteral("--compare"), rate,
+                QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+        QVERIFY(calc.waitForFinished(60000));
+        QByteArray withoutCurrent = csvBytes;
+        withoutCurrent.remove(withoutCurrent.indexOf("Current,"),
+            withoutCurrent.indexOf(flat.toUtf8()) - withoutCurrent.indexOf("Current,"));
+        QCOMPARE(calc.readAllStandardOutput(), withoutCurrent);
+        QCOMPARE(calc.exitCode(), 0);
         QVERIFY(app.fake.boxes.isEmpty());
 
         // The next run finds the same columns.
