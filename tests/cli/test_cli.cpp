@@ -624,8 +624,8 @@ void TestCli::help()
         const Run run = calc(arguments);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--file-form] [--] "
-                                   "UNITS PURCHASE SELLING\n"));
+        QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--strict] "
+                                   "[--file-form] [--] UNITS PURCHASE SELLING\n"));
         for (const char *documented : { "--settings FILE", "--file-form", "--batch TRADES.csv",
                  "--version", "\"--\"", "--breakeven", "--target-profit AMOUNT",
                  "--target-margin PERCENT", "--sweep FROM TO STEP", "--compare FILE", "Error011",
