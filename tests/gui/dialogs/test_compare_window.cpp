@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "gui/dialogs/compare_window.h"
+#include "gui/qt_platform.h"
 #include "user_input.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
@@ -252,6 +255,45 @@ private Q_SLOTS:
         QVERIFY(table->horizontalHeaderItem(1)->font().bold());
         QVERIFY(!table->horizontalHeaderItem(3)->font().bold());
         QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // The desktop's file dialog of "Add..." belongs to the compare window,
+    // which has the keyboard again once it closes: keys typed next must not
+    // land in the main window's boxes.
+    void addsFileDialogBelongsToTheCompareWindow()
+    {
+        CompareFixture app;
+        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        // The program as it runs, but for its boxes and folders.
+        QtFileDialogs dialogs;
+        Platform platform { app.fake, app.fake, app.fake, app.fake, dialogs };
+        MainWindow main(platform);
+        dialogs.setParentWindow(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY(test::waitForActive(&main));
+        press(Qt::Key_K, Qt::ControlModifier);
+        CompareWindow *compare = main.compareWindow();
+        QVERIFY(compare && test::waitForActive(compare));
+
+        // The dialog opens a moment after the key (the button shows its
+        // press first), and runs its own event loop: answer it from there.
+        QWidget *owner = nullptr;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            owner = dialog->parentWidget();
+            dialog->selectFile(flat);
+            static_cast<QDialog *>(dialog)->accept(); // public there
+        });
+        answer.start();
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(compare->model().schedules(), QStringList { flat });
+        QCOMPARE(owner, compare);
     }
 
     // The window follows what the user types in either panel, keystroke by
