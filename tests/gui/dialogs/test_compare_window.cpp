@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -293,6 +294,43 @@ private Q_SLOTS:
         answer.start();
         press(Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(compare->model().schedules(), QStringList { flat });
+        QCOMPARE(owner, compare);
+    }
+
+    // A box the compare window shows (here: a CSV that cannot be written)
+    // belongs to it too.
+    void itsBoxesBelongToTheCompareWindow()
+    {
+        CompareFixture app;
+        // The program as it runs, but for its file dialogs and folders.
+        QtMessageBoxes boxes;
+        Platform platform { boxes, app.fake, app.fake, app.fake, app.fake };
+        MainWindow main(platform);
+        boxes.setParentWindow(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY(test::waitForActive(&main));
+        press(Qt::Key_K, Qt::ControlModifier);
+        CompareWindow *compare = main.compareWindow();
+        QVERIFY(compare && test::waitForActive(compare));
+
+        // The box opens a moment after the key (the button shows its press
+        // first), and runs its own event loop: answer it from there.
+        QWidget *owner = nullptr;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            owner = box->parentWidget();
+            box->accept();
+        });
+        answer.start();
+        app.fake.fileAnswers = { app.dir.filePath(QStringLiteral("no folder/table.csv")) };
+        press(Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(owner);
         QCOMPARE(owner, compare);
     }
 
