@@ -284,18 +284,25 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
                 row.push_back(',');
             appendCsvField(row, record.fields[static_cast<std::size_t>(i)]);
         }
-        const QStringList misreadLines = misreadTexts(texts, tradeFields, strict);
-        if (strict && !misreadLines.isEmpty()) {
-            appendRefusedTrade(row, misreadLines.join(QStringLiteral("; ")).toStdString());
+        // The words only for the texts that are told of: a large batch may
+        // have many more.
+        int misreadHere = 0;
+        for (const QString *text : textOf)
+            misreadHere += readAsWritten(*text) ? 0 : 1;
+        if (strict && misreadHere > 0) {
+            appendRefusedTrade(row,
+                misreadTexts(texts, tradeFields, true).join(QStringLiteral("; ")).toStdString());
             anyFailed = true;
         } else {
-            for (const QString &line : misreadLines) {
-                if (warned < warningLimit) {
-                    message(err, QStringLiteral("line %1: %2").arg(record.line).arg(line));
-                    ++warned;
+            if (misreadHere > 0 && warned < warningLimit) {
+                for (const QString &line : misreadTexts(texts, tradeFields, false)) {
+                    if (warned < warningLimit) {
+                        message(err, QStringLiteral("line %1: %2").arg(record.line).arg(line));
+                        ++warned;
+                    }
                 }
-                ++misread;
             }
+            misread += misreadHere;
             // The request as the results panel makes it, without building
             // the two report texts or reading the clock.
             runRequest(tradeInputs(schedule, texts), result);

@@ -55,6 +55,7 @@ void TestNumbers::valnumReadsTheLeadingNumber_data()
     QTest::newRow("sign after blanks") << QStringLiteral("  - 3") << -3.0 << true;
     QTest::newRow("sign alone") << QStringLiteral("-") << 0.0 << false;
     QTest::newRow("point alone") << QStringLiteral(".") << 0.0 << false;
+    QTest::newRow("point first") << QStringLiteral(".5") << 0.5 << true;
     QTest::newRow("two signs") << QStringLiteral("--3") << 0.0 << false;
     QTest::newRow("trailing point") << QStringLiteral("7.") << 7.0 << true;
     QTest::newRow("second point stops") << QStringLiteral("1.2.3") << 1.2 << false;
