@@ -248,7 +248,8 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
                        .arg(record.line)
                        .arg(record.lastLine);
         message(err,
-            QStringLiteral("%1, line %2: %3; %4").arg(shownName).arg(record.line).arg(why, what));
+            QStringLiteral("%1, line %2: %3; %4")
+                .arg(shownName, QString::number(record.line), why, what));
         anyFailed = true;
     };
     std::int64_t misread = 0;
@@ -297,7 +298,8 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
             if (misreadHere > 0 && warned < warningLimit) {
                 for (const QString &line : misreadTexts(texts, tradeFields, false)) {
                     if (warned < warningLimit) {
-                        message(err, QStringLiteral("line %1: %2").arg(record.line).arg(line));
+                        message(err,
+                            QStringLiteral("line %1: %2").arg(QString::number(record.line), line));
                         ++warned;
                     }
                 }

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void batchFromFile();
     void batchFromStandardInput();
     void batchUnderFlatFee();
+    void batchMessageNamesTheFileAsItIs();
     void batchInputMissing();
     void outputCannotBeWritten();
     void sellingPriceAnswers_data();
@@ -751,6 +752,16 @@ void TestCli::batchUnderFlatFee()
         batchHeader
             + "1000,5,6,5037,5.049,5.946,49,0,24,12,12,25,5988,19,951,\n"
               "£1000,5,6,,,,,,,,,,,,,Error001\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+// A file's name is shown as it is, whatever it holds.
+void TestCli::batchMessageNamesTheFileAsItIs()
+{
+    QVERIFY(!write(QStringLiteral("work/rates %2 %1.csv"), "1000,5\"x,6\n").isEmpty());
+    const Run run = calc({ QStringLiteral("--batch"), QStringLiteral("rates %2 %1.csv") });
+    QCOMPARE(
+        run.err, QByteArray("tarnwick-calc: rates %2 %1.csv, line 1: stray quote; row skipped\n"));
     QCOMPARE(run.exitCode, 1);
 }
 
