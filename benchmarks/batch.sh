@@ -56,7 +56,8 @@ for size in small large; do
 done
 in_rows=$(($(wc -l <"$work/trades-large.csv") - 1))
 out_rows=$(($(wc -l <"$work/out-large.csv") - 1))
-malformed=$(wc -l <"$work/err-large.txt")
+# Standard error also warns of texts read as their leading number.
+malformed=$(grep -c 'skipped$' "$work/err-large.txt" || true)
 
 cd "$work"
 # What is timed: this build on both sizes and, when BASELINE names another

@@ -1,60 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes as twConfig.txt, loaded into a fee panel in its start-up state:
-// never a crash, a load that ends with all 16 lines or "Input past end of
-// file", and a schedule that, saved and loaded again at start-up, comes
-// back as it was.
+// Any bytes as a settings file, read from memory by the same line reader as a
+// file: loaded into a fee panel in its start-up state, never a crash, a load
+// that ends with all 16 lines or "Input past end of file", and a schedule
+// that, saved and loaded again, comes back as it was. The same bytes chosen
+// as a schedule: the check gives a schedule exactly as the load gives it, or
+// says which line is wrong; what the writer writes of a schedule is one.
 #include "fuzz_support.h"
 
 #include "core/calc/numbers.h"
-#include "core/files/text_writer.h"
+#include "core/files/line_reader.h"
+#include "core/line_break.h"
+#include "core/settings/schedule_check.h"
 #include "core/settings/settings_file.h"
 
-#include <QDir>
-
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 
 using namespace tarnwick;
 using tarnwick::fuzz::check;
 
 namespace {
 
-// One folder for the whole run, in memory where the system has one.
-const QString &folder()
-{
-    static const QString path = [] {
-        const char *base = std::getenv("TMPDIR");
-        QByteArray pattern = base && *base              ? QByteArray(base)
-            : QDir(QStringLiteral("/dev/shm")).exists() ? QByteArray("/dev/shm")
-                                                        : QByteArray("/tmp");
-        pattern += "/tw-fuzz-settings-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            fuzz::fail("cannot make a temporary folder");
-        static QByteArray made = pattern;
-        std::atexit([] { QDir(QString::fromLocal8Bit(made)).removeRecursively(); });
-        return QString::fromLocal8Bit(pattern) + QLatin1Char('/');
-    }();
-    return path;
-}
-
-void writeBytes(const QString &path, const std::uint8_t *data, std::size_t size)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    check(fd >= 0, "cannot write the fuzz file");
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        check(n > 0, "cannot write the fuzz file");
-        done += std::size_t(n);
-    }
-    ::close(fd);
-}
+constexpr int settingsLines = 16;
 
 QString state(const FeePanelModel &panel)
 {
@@ -72,18 +38,23 @@ QString state(const FeePanelModel &panel)
     return s + currencySymbol(panel.pubcurrency);
 }
 
+// The bytes outputfile writes for a text: the text, one more CR LF, in the
+// code page.
+QByteArray fileBytes(const QString &text)
+{
+    return toCp1252(text + crlf);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString root = folder();
-    const QString path = settingsPath(root);
-    writeBytes(path, data, size);
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
     FeePanelModel panel;
-    const LoadResult loaded = loadfile(path, panel);
+    const LoadResult loaded = loadSettingsLines(textLinesOf(bytes, settingsLines), panel);
     check(loaded.error.number == errnum::none || loaded.error.number == errnum::pastEnd,
-        "a readable file failed with something other than 62");
+        "bytes in memory failed with something other than 62");
     check(loaded.trade.has_value() == !loaded.error.failed(), "trade texts without a whole load");
     for (const FeeRow r : allFeeRows) {
         const QString &text = panel.row(r).text;
@@ -96,15 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The schedule as it stands feeds a calculation whatever it holds.
     (void)panel.findvals(1, 1, 1);
 
-    // ctlinit over the same file: the same panel, at most the one box for a
-    // short file.
-    {
-        FeePanelModel started;
-        fuzz::CountingBoxes boxes;
-        const InitResult init = ctlinit(root, started, boxes);
-        check(state(started) == state(panel), "ctlinit loaded differently from loadfile");
-        check(boxes.shown == (loaded.error.failed() ? 1 : 0), "ctlinit showed the wrong boxes");
-        check(init.error.number == loaded.error.number, "ctlinit reported another error");
+    // The same bytes chosen as a schedule.
+    const CheckedSchedule checked = scheduleOf(bytes, QStringLiteral("fuzz.txt"));
+    check(!checked.error.failed(), "bytes in memory gave a file error");
+    check(checked.fees.has_value() == checked.problem.isEmpty(),
+        "a schedule with a problem, or neither", checked.problem);
+    if (checked.fees) {
+        check(loaded.trade.has_value(), "a schedule that does not load whole");
+        check(*checked.fees == panel.feeSettings(), "the check's schedule is not the load's");
+    } else {
+        check(checked.problem.startsWith(QStringLiteral("Not a schedule file: fuzz.txt (line ")),
+            "a problem that names no line", checked.problem);
     }
 
     if (!loaded.trade)
@@ -113,16 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What the system writes comes back as it was saved. The one exception:
     // a maximum or stamp duty beyond the range of a double is shown as "inf"
     // (numtext of an infinity), which reads back as 0.
-    const QString text = settingsText(panel, *loaded.trade);
-    check(!writeTextFile(path, text).failed(), "cannot save the settings");
+    const QByteArray saved = fileBytes(settingsText(panel, *loaded.trade));
     FeePanelModel again;
-    const LoadResult reloaded = loadfile(path, again);
+    const LoadResult reloaded = loadSettingsLines(textLinesOf(saved, settingsLines), again);
     check(!reloaded.error.failed(), "a saved file does not load");
+    bool infinite = false;
     for (const FeeRow r : { FeeRow::Max, FeeRow::Stamp }) {
-        const QString &saved = panel.row(r).text;
+        const QString &text = panel.row(r).text;
         const double inf = std::numeric_limits<double>::infinity();
-        if (saved == numtext(inf) || saved == numtext(-inf))
-            panel.setText(r, numtext(valnum(saved)));
+        if (text == numtext(inf) || text == numtext(-inf)) {
+            infinite = true;
+            panel.setText(r, numtext(valnum(text)));
+        }
     }
     check(state(again) == state(panel), "a saved schedule came back changed",
         state(panel) + QStringLiteral("\n") + state(again));
@@ -130,5 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             && reloaded.trade->initial == loaded.trade->initial
             && reloaded.trade->selling == loaded.trade->selling,
         "saved trade texts came back changed");
+    // (A file just under the size limit may grow past it: "1e5" is saved as
+    // "100000".)
+    if (checked.fees && !infinite && saved.size() <= scheduleByteLimit) {
+        const CheckedSchedule savedSchedule = scheduleOf(saved, QStringLiteral("saved.txt"));
+        check(savedSchedule.fees.has_value(), "a schedule saved is no schedule",
+            savedSchedule.problem);
+    }
     return 0;
 }

@@ -13,12 +13,14 @@
 #include "core/files/paths.h"
 #include "core/identity/program_identity.h"
 #include "core/settings/fee_panel_model.h"
+#include "core/settings/schedule_check.h"
 #include "core/settings/settings_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -50,9 +52,9 @@ void message(std::FILE *err, const QString &text)
 
 int usageError(std::FILE *err, const QString &text)
 {
+    // The message stays in sight: the help is one command away.
     message(err, text);
-    std::fputc('\n', err);
-    std::fputs(helpText(), err);
+    std::fputs("Try 'tarnwick-calc --help'.\n", err);
     return status::usage;
 }
 
@@ -61,39 +63,86 @@ QString systemError(int number)
     return QString::fromLocal8Bit(std::strerror(number));
 }
 
-// Reads the fee schedule as the desktop program does at start-up: the file
-// as the compare window reads one, or the default schedule when the settings
-// folder has no file. Nothing is written. On failure the reporter's message
-// goes to err and nothing comes back.
+// The fee schedule. A file named with --settings is used only when it is a
+// schedule (see schedule_check.h): a mistyped name or the wrong file would
+// otherwise give figures without a word. The settings folder's
+// twConfig.txt is read as the desktop program reads it at start-up, line by
+// line, or the default schedule is taken when there is none, as on a first
+// start. Nothing is written. On failure the message goes to err and nothing
+// comes back.
 std::optional<FeeSettings> loadSettings(
     const std::optional<QString> &named, const QString &settingsFolder, std::FILE *err)
 {
-    const QString path = named ? *named : settingsPath(evalpath(settingsFolder));
-    // The path stands in every text that a message may show, so that a
-    // missing folder or a bad name is named too: on a command line the
-    // settings file may be anywhere, not only in the settings folder.
-    const auto report = [&](const QString &message) {
-        write(err, terminalLines(message + QLatin1Char('\n')));
-        return std::nullopt;
-    };
-    // A file named on the command line must be there: a mistyped name
-    // falling back to the default schedule would give wrong figures without
-    // a word. The settings folder's file may be missing, as on a first start.
-    if (!named) {
-        try {
-            if (!fileexist(path) && !QFileInfo::exists(path)) {
-                FeePanelModel panel;
-                loadDefaults(panel);
-                return panel.feeSettings();
-            }
-        } catch (const FileException &e) {
-            return report(errorBoxFor(e.error(), path, QString(), path, path).text);
-        }
+    if (named) {
+        const CheckedSchedule checked = readScheduleFile(*named);
+        if (checked.error.failed())
+            message(err, fileErrorLine(*named, checked.error));
+        else if (!checked.fees)
+            message(err, checked.problem);
+        return checked.fees;
     }
-    ScheduleSource source = readSchedule(path);
-    if (!source.fees)
-        return report(source.fileError);
-    return source.fees;
+    const QString path = settingsPath(evalpath(settingsFolder));
+    try {
+        if (!fileexist(path) && !QFileInfo::exists(path)) {
+            FeePanelModel panel;
+            loadDefaults(panel);
+            return panel.feeSettings();
+        }
+    } catch (const FileException &e) {
+        message(err, fileErrorLine(path, e.error()));
+        return std::nullopt;
+    }
+    FeePanelModel panel;
+    const LoadResult loaded = loadfile(path, panel);
+    if (loaded.error.failed()) {
+        message(err, fileErrorLine(path, loaded.error));
+        return std::nullopt;
+    }
+    return panel.feeSettings();
+}
+
+// The trade texts by the names the batch's header gives them.
+constexpr const char *textNames[] = { "units", "purchase", "selling" };
+
+// Each of the first count trade texts that is not wholly a number, in words:
+// `units "1,000" read as 1`, the note the desktop shows beside its box. The
+// reading itself is the same as ever.
+QStringList misreadTexts(const TradeTexts &texts, int count)
+{
+    const QString *const all[] = { &texts.units, &texts.initial, &texts.selling };
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        const auto note = readAsNote(*all[i]);
+        if (note)
+            lines.append(
+                QStringLiteral("%1 \"%2\" %3").arg(QLatin1String(textNames[i]), *all[i], *note));
+    }
+    return lines;
+}
+
+// The same texts as a batch row's errors field names them under --strict:
+// `units "1,500" is not a number`.
+QStringList refusedTexts(const TradeTexts &texts)
+{
+    const QString *const all[] = { &texts.units, &texts.initial, &texts.selling };
+    QStringList lines;
+    for (int i = 0; i < 3; ++i) {
+        if (!readAsWritten(*all[i]))
+            lines.append(QStringLiteral("%1 \"%2\" is not a number")
+                             .arg(QLatin1String(textNames[i]), *all[i]));
+    }
+    return lines;
+}
+
+// The command line's trade texts: a warning for each that is not wholly a
+// number. Under --strict the same words are the error, and false: nothing is
+// worked out.
+bool textsUsable(const TradeTexts &texts, int count, bool strict, std::FILE *err)
+{
+    const QStringList lines = misreadTexts(texts, count);
+    for (const QString &line : lines)
+        message(err, line);
+    return !strict || lines.isEmpty();
 }
 
 // The trade texts as the boxes take them, typed or pasted; the selling text
@@ -106,11 +155,15 @@ TradeTexts boxTexts(const Options &options)
     return TradeTexts { text(0), text(1), text(2) };
 }
 
-int runSingle(const Options &options, const FeeSettings &fees, Clock &clock, std::FILE *out)
+int runSingle(
+    const Options &options, const FeeSettings &fees, Clock &clock, std::FILE *out, std::FILE *err)
 {
-    ResultsModel results(clock);
     // The box takes a text as it may be typed or pasted into it.
-    results.request(fees, boxTexts(options));
+    const TradeTexts texts = boxTexts(options);
+    if (!textsUsable(texts, 3, options.strict, err))
+        return status::tradeFailed;
+    ResultsModel results(clock);
+    results.request(fees, texts);
     const bool calculated = results.outcome() == RequestOutcome::Calculated;
     QByteArray text
         = terminalLines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
@@ -163,8 +216,12 @@ bool isHeader(const std::string &field)
         == 0;
 }
 
-int runBatch(
-    const QString &name, const FeeSettings &fees, std::FILE *in, std::FILE *out, std::FILE *err)
+// The most warnings of misread texts a batch writes, one a line; a count of
+// the rest follows at the end.
+constexpr int warningLimit = 20;
+
+int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FILE *in,
+    std::FILE *out, std::FILE *err)
 {
     const bool fromStdin = name == QLatin1String("-");
     const QString shownName = fromStdin ? QStringLiteral("standard input") : name;
@@ -194,13 +251,21 @@ int runBatch(
     RequestResult result;
 
     const auto skipped = [&](const QString &why) {
+        QString what = QStringLiteral("row skipped");
+        // An unclosed quote takes every line after it: say how many.
+        if (record.problem == CsvProblem::UnclosedQuote && record.lastLine > record.line)
+            what = QStringLiteral("%1 lines skipped, from line %2 to the end of the input "
+                                  "(line %3)")
+                       .arg(record.lastLine - record.line + 1)
+                       .arg(record.line)
+                       .arg(record.lastLine);
         message(err,
-            QStringLiteral("%1, line %2: %3; row skipped")
-                .arg(shownName)
-                .arg(record.line)
-                .arg(why));
+            QStringLiteral("%1, line %2: %3; %4")
+                .arg(shownName, QString::number(record.line), why, what));
         anyFailed = true;
     };
+    std::int64_t misread = 0;
+    std::int64_t warned = 0;
 
     while (reader.next(record)) {
         const bool header
@@ -226,17 +291,37 @@ int runBatch(
             continue;
         }
 
-        // The request as the results panel makes it, without building the
-        // two report texts or reading the clock.
         row.clear();
         for (int i = 0; i < tradeFields; ++i) {
             if (i > 0)
                 row.push_back(',');
             appendCsvField(row, record.fields[static_cast<std::size_t>(i)]);
         }
-        runRequest(tradeInputs(schedule, texts), result);
-        if (!appendTradeResult(row, result))
+        // The words only for the texts that are told of: a large batch may
+        // have many more.
+        int misreadHere = 0;
+        for (const QString *text : textOf)
+            misreadHere += readAsWritten(*text) ? 0 : 1;
+        if (strict && misreadHere > 0) {
+            appendRefusedTrade(row, refusedTexts(texts).join(QStringLiteral("; ")).toStdString());
             anyFailed = true;
+        } else {
+            if (misreadHere > 0 && warned < warningLimit) {
+                for (const QString &line : misreadTexts(texts, tradeFields)) {
+                    if (warned < warningLimit) {
+                        message(err,
+                            QStringLiteral("line %1: %2").arg(QString::number(record.line), line));
+                        ++warned;
+                    }
+                }
+            }
+            misread += misreadHere;
+            // The request as the results panel makes it, without building
+            // the two report texts or reading the clock.
+            runRequest(tradeInputs(schedule, texts), result);
+            if (!appendTradeResult(row, result))
+                anyFailed = true;
+        }
         // A full disk or a closed pipe ends the batch: no later row can be
         // written either.
         if (std::fwrite(row.data(), 1, row.size(), out) != row.size())
@@ -245,6 +330,11 @@ int runBatch(
 
     if (!fromStdin)
         std::fclose(source);
+    if (misread > warned)
+        message(err,
+            QStringLiteral("%1 more texts read as their leading number (%2 in all)")
+                .arg(misread - warned)
+                .arg(misread));
     if (reader.readFailed()) {
         message(err,
             QStringLiteral("cannot read %1: %2").arg(shownName, systemError(reader.readErrno())));
@@ -257,9 +347,11 @@ int runBatch(
 // from which on the sale reaches the target, printed as the report prints a
 // price; or the error lines of the request, as one trade prints them; or
 // Error011 when no price does.
-int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out)
+int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out, std::FILE *err)
 {
     const TradeTexts texts = boxTexts(options);
+    if (!textsUsable(texts, 2, options.strict, err))
+        return status::tradeFailed;
     const AnswerRequest request = answerRequest(fees, texts.units, texts.initial);
     if (!request.valid()) {
         write(out, terminalLines(errorLines(request.check.errors) + QLatin1Char('\n')));
@@ -278,12 +370,14 @@ int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out)
 // --sweep: the batch's CSV for the trade at each price, the price written as
 // the report writes one, each row the very row --batch writes for those
 // three texts.
-int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out)
+int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out, std::FILE *err)
 {
+    const TradeTexts texts = boxTexts(options);
+    if (!textsUsable(texts, 2, options.strict, err))
+        return status::tradeFailed;
     std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
     std::fputs(tradeCsvHeader(), out);
     const SweepOption &sweep = *options.sweep;
-    const TradeTexts texts = boxTexts(options);
     // A full disk or a closed pipe ends the sweep: no later row can be
     // written either.
     const bool allCalculated = sweepRows(findvals(fees, 0, 0, 0), texts.units, texts.initial,
@@ -293,38 +387,23 @@ int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out)
     return allCalculated ? status::ok : status::tradeFailed;
 }
 
-// --compare: the trade under each schedule file, as a batch row after the
-// file's name. A file that cannot be read ends the run, as --settings does.
+// --compare: the trade under each schedule file, the bytes of the compare
+// window's CSV, a row for each file: one that cannot be read or is no
+// schedule has its row, with its message in errors, and the others still
+// print.
 int runCompare(const Options &options, std::FILE *out, std::FILE *err)
 {
-    std::vector<FeeSettings> schedules;
-    for (const QString &file : options.compare) {
-        // Read as the compare window reads its files.
-        const ScheduleSource source = readSchedule(file);
-        if (!source.fees) {
-            write(err, terminalLines(source.fileError + QLatin1Char('\n')));
-            return status::usage;
-        }
-        schedules.push_back(*source.fees);
-    }
-    std::setvbuf(out, nullptr, _IOFBF, 64 * 1024);
-    std::fputs("schedule,", out);
-    std::fputs(tradeCsvHeader(), out);
     const TradeTexts texts = boxTexts(options);
-    RequestResult result;
-    std::string row;
-    bool anyFailed = false;
-    for (std::size_t i = 0; i < schedules.size(); ++i) {
-        row.clear();
-        appendCsvField(row, options.compare.at(static_cast<qsizetype>(i)).toStdString());
-        row.push_back(',');
-        appendTradeFields(row, texts);
-        runRequest(tradeInputs(schedules[i], texts), result);
-        if (!appendTradeResult(row, result))
-            anyFailed = true;
-        write(out, QByteArray::fromStdString(row));
-    }
-    return anyFailed ? status::tradeFailed : status::ok;
+    if (!textsUsable(texts, 3, options.strict, err))
+        return status::tradeFailed;
+    std::vector<ScheduleSource> schedules;
+    for (const QString &file : options.compare)
+        schedules.push_back(readSchedule(file));
+    const std::vector<ScheduleColumn> columns = compareSchedules(schedules, texts);
+    write(out, comparisonCsv(columns, texts));
+    const bool allFigures = std::all_of(columns.begin(), columns.end(),
+        [](const ScheduleColumn &column) { return !column.figures.isEmpty(); });
+    return allFigures ? status::ok : status::tradeFailed;
 }
 
 // The status, unless what was printed could not be written out in full.
@@ -366,13 +445,13 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
 
     int result = status::ok;
     if (options.batch)
-        result = runBatch(*options.batch, *fees, in, out, err);
+        result = runBatch(*options.batch, *fees, options.strict, in, out, err);
     else if (options.answer)
-        result = runAnswer(options, *fees, out);
+        result = runAnswer(options, *fees, out, err);
     else if (options.sweep)
-        result = runSweep(options, *fees, out);
+        result = runSweep(options, *fees, out, err);
     else
-        result = runSingle(options, *fees, clock, out);
+        result = runSingle(options, *fees, clock, out, err);
     return finish(out, err, result);
 }
 

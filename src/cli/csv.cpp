@@ -88,6 +88,9 @@ bool CsvReader::next(CsvRecord &record)
 
         beginField(record);
         State state = State::FieldStart;
+        // A line end just taken inside quotes: the input may end after it,
+        // and the line it opened is then no line of the input.
+        bool afterLineEnd = false;
         for (;; c = get()) {
             switch (state) {
             case State::FieldStart:
@@ -115,14 +118,19 @@ bool CsvReader::next(CsvRecord &record)
                     state = State::AfterQuote;
                 } else if (c == '\r' || c == '\n') {
                     lineEnd(c, &record);
+                    afterLineEnd = true;
+                    continue;
                 } else if (c == EOF) {
                     // The cause, even when the field had grown too long
                     // before the input ran out.
                     record.problem = CsvProblem::UnclosedQuote;
+                    if (afterLineEnd)
+                        --m_line;
                     break;
                 } else {
                     append(record, static_cast<char>(c));
                 }
+                afterLineEnd = false;
                 continue;
             case State::AfterQuote:
                 if (c == '"') {
@@ -145,6 +153,7 @@ bool CsvReader::next(CsvRecord &record)
             }
             break; // c ends the record: a line end or the end of the input
         }
+        record.lastLine = m_line;
         if (c == '\r' || c == '\n')
             lineEnd(c, nullptr);
         return true;

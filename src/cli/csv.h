@@ -25,6 +25,9 @@ struct CsvRecord
     std::vector<std::string> fields; // the first min(fieldCount, keptFields)
     int fieldCount = 0;
     std::int64_t line = 0; // the line the record starts on, counting from 1
+    // The last line it takes: beyond line for a quoted field over several
+    // lines, or one that runs to the end of the input unclosed.
+    std::int64_t lastLine = 0;
     CsvProblem problem = CsvProblem::None;
 };
 

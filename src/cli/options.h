@@ -33,6 +33,9 @@ struct Options
     bool help = false;
     bool version = false;
     bool fileForm = false;
+    // --strict: a trade text that is not wholly a number is an error, not a
+    // warning.
+    bool strict = false;
     std::optional<QString> settings; // --settings FILE; nullopt: the settings folder's file
     std::optional<QString> batch; // --batch FILE; "-" is standard input
     std::optional<AnswerOption> answer;

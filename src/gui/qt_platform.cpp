@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/qt_platform.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,9 +10,23 @@
 
 namespace tarnwick {
 
+namespace {
+
+// The window a box or a file dialog belongs to: the one the user works in
+// (the compare window for its "Add...", the explorer for "Save image..."), so
+// that the keyboard goes back there when it closes, not to the main window;
+// the main window when no window of the program is active.
+QWidget *ownerWindow(QWidget *mainWindow)
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : mainWindow;
+}
+
+} // namespace
+
 Answer QtMessageBoxes::show(const QString &text, const QString &title, BoxButtons buttons)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(ownerWindow(m_parent));
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(title);
     box.setText(text);
@@ -71,12 +86,12 @@ std::optional<QString> askForFile(QWidget *parent, const FileQuestion &question,
 
 std::optional<QString> QtFileDialogs::fileToOpen(const FileQuestion &question)
 {
-    return askForFile(m_parent, question, false);
+    return askForFile(ownerWindow(m_parent), question, false);
 }
 
 std::optional<QString> QtFileDialogs::fileToSave(const FileQuestion &question)
 {
-    return askForFile(m_parent, question, true);
+    return askForFile(ownerWindow(m_parent), question, true);
 }
 
 void QtDesktop::openUrl(const QString &address)

@@ -16,7 +16,9 @@ class QtMessageBoxes final : public MessageBoxes
 {
 public:
     Answer show(const QString &text, const QString &title, BoxButtons buttons) override;
-    // The window the boxes are centred over; none gives a free box.
+    // The window the boxes are centred over when no window of the program
+    // is active (they belong to the active one otherwise); none gives a
+    // free box.
     void setParentWindow(QWidget *parent) { m_parent = parent; }
 
 private:
@@ -39,8 +41,9 @@ private:
 };
 
 // The real services, owned in one place for the running program.
-// The desktop's own file dialogs; a file to save gets the first filter's
-// extension when it has none.
+// The desktop's own file dialogs, over the active window (the parent window
+// when none is); a file to save gets the first filter's extension when it
+// has none.
 class QtFileDialogs final : public FileDialogs
 {
 public:

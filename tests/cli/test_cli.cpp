@@ -70,6 +70,20 @@ const QByteArray displayFlat // 1000 at 5, sold at 6, flat fee 12
       "Net profit on sale              £951\n";
 
 // The file form without its first line, "Data saved:", TAB, TAB and the date.
+const QByteArray displayOneUnit // 1 unit bought at 5, sold at 6
+    = "Amount risked                      £17\n"
+      "Break even unit price          £29.005\n"
+      "Lower re-purchase             -£17.891\n"
+      "Amount lost to fees             £24\n"
+      "   ptm levy                            £0\n"
+      "   Commission                     £24\n"
+      "      On purchase                 £12\n"
+      "      On sale                         £12\n"
+      "   Stamp duty                      £0\n"
+      "Amount recovered            -£6\n"
+      "Profit margin                     -135%\n"
+      "Net profit on sale             -£23\n";
+
 const QByteArray fileBodyA = "Amount risked\t\t£5065\n"
                              "Break even unit price\t£5.105\n"
                              "Lower re-purchase\t£5.891\n"
@@ -147,6 +161,7 @@ private Q_SLOTS:
     void batchFromFile();
     void batchFromStandardInput();
     void batchUnderFlatFee();
+    void batchMessageNamesTheFileAsItIs();
     void batchInputMissing();
     void outputCannotBeWritten();
     void sellingPriceAnswers_data();
@@ -155,6 +170,11 @@ private Q_SLOTS:
     void compareSchedules();
     void compareFailures_data();
     void compareFailures();
+    void compareRanksOneCurrency();
+    void misreadTexts_data();
+    void misreadTexts();
+    void strictBatch();
+    void manyMisreadRowsInABatch();
 
 private:
     // Runs the copy of the program in the temporary folder, so that its own
@@ -222,37 +242,62 @@ void TestCli::singleTrade_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err"); // a warning for each text not wholly a number
 
     const auto texts = [](const char *units, const char *purchase, const char *selling) {
         return QStringList { QString::fromUtf8(units), QString::fromUtf8(purchase),
             QString::fromUtf8(selling) };
     };
+    const QByteArray none;
     QTest::newRow("default schedule, a profit")
-        << QByteArray() << texts("1000", "5", "6") << displayA << 0;
+        << QByteArray() << texts("1000", "5", "6") << displayA << 0 << none;
     QTest::newRow("default schedule, a loss")
-        << QByteArray() << texts("10", "1", "0.5") << displayB << 0;
+        << QByteArray() << texts("10", "1", "0.5") << displayB << 0 << none;
     QTest::newRow("a selling box holding a blank is a sale at 0")
-        << QByteArray() << texts("1000", "5", " ") << displaySoldAtZero << 0;
+        << QByteArray() << texts("1000", "5", " ") << displaySoldAtZero << 0
+        << QByteArray("tarnwick-calc: selling \" \" read as 0\n");
     QTest::newRow("texts as typed: leading blanks, trailing letters")
-        << QByteArray() << texts(" 1000 units", "5.00", "6abc") << displayA << 0;
+        << QByteArray() << texts(" 1000 units", "5.00", "6abc") << displayA << 0
+        << QByteArray("tarnwick-calc: units \" 1000 units\" read as 1000\n"
+                      "tarnwick-calc: selling \"6abc\" read as 6\n");
+    // Read as the trade box reads it, as ever, but no longer without a word.
+    QTest::newRow("1,000 units are one unit")
+        << QByteArray() << texts("1,000", "5", "6") << displayOneUnit << 0
+        << QByteArray("tarnwick-calc: units \"1,000\" read as 1\n");
+    QTest::newRow("a pound sign in the selling price is a sale at 0")
+        << QByteArray()
+        << texts("1000", "5",
+               "\xC2\xA3"
+               "6")
+        << displaySoldAtZero << 0
+        << QByteArray("tarnwick-calc: selling \"\xC2\xA3"
+                      "6\" read as 0\n");
     QTest::newRow("a negative text after --")
         << QByteArray()
         << QStringList { QStringLiteral("--"), QStringLiteral("10"), QStringLiteral("1"),
                QStringLiteral("-0.5") }
-        << QByteArray("\n\nError003: End unit price cannot be less than zero\n") << 1;
+        << QByteArray("\n\nError003: End unit price cannot be less than zero\n") << 1 << none;
     QTest::newRow("options before --, texts after it")
         << QByteArray()
         << QStringList { QStringLiteral("--"), QStringLiteral("1000"), QStringLiteral("5"),
                QStringLiteral("6") }
-        << displayA << 0;
-    QTest::newRow("three empty texts") << QByteArray() << texts("", "", "") << threeEmptyTexts << 1;
+        << displayA << 0 << none;
+    QTest::newRow("three empty texts")
+        << QByteArray() << texts("", "", "") << threeEmptyTexts << 1 << none;
     QTest::newRow("values too large to print")
         << QByteArray() << texts("3000000000", "1", "1")
-        << QByteArray("\n\nError010: Values too large to calculate\n") << 1;
+        << QByteArray("\n\nError010: Values too large to calculate\n") << 1 << none;
     QTest::newRow("the settings file's schedule, the trade from the command line")
-        << defaultFile << texts("1000", "5", "6") << displayA << 0;
-    QTest::newRow("flat fee file") << flatFile << texts("1000", "5", "6") << displayFlat << 0;
-    QTest::newRow("dollar file") << dollarFile << texts("1000", "5", "6") << displayDollar << 0;
+        << defaultFile << texts("1000", "5", "6") << displayA << 0 << none;
+    QTest::newRow("flat fee file")
+        << flatFile << texts("1000", "5", "6") << displayFlat << 0 << none;
+    QTest::newRow("dollar file") << dollarFile << texts("1000", "5", "6") << displayDollar << 0
+                                 << none;
+    // A Linux editor writes the pound sign in UTF-8.
+    QByteArray utf8Pound = dollarFile;
+    utf8Pound.replace("$", "\xC2\xA3");
+    QTest::newRow("pound sign in UTF-8")
+        << utf8Pound << texts("1000", "5", "6") << displayA << 0 << none;
 }
 
 void TestCli::singleTrade()
@@ -265,9 +310,10 @@ void TestCli::singleTrade()
     QStringList arguments;
     if (!settings.isNull())
         arguments << QStringLiteral("--settings") << write(QStringLiteral("work/s.txt"), settings);
+    QFETCH(QByteArray, err);
     const Run run = calc(arguments + texts);
     QCOMPARE(run.out, out);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.err, err);
     QCOMPARE(run.exitCode, exitCode);
 }
 
@@ -388,27 +434,45 @@ void TestCli::settingsFailure_data()
     QTest::addColumn<QStringList>("settingsArgument"); // empty: the program folder's file
     QTest::addColumn<QString>("message");
 
+    // A file named with --settings must be a schedule; the settings
+    // folder's twConfig.txt is read line by line, as the desktop program
+    // reads it. Every message names the file.
     QTest::newRow("a file of 15 lines")
         << QStringLiteral("work/s.txt") << fifteenLines
         << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/s.txt") }
-        << QStringLiteral("Error: 62\nInput past end of file\n");
+        << QStringLiteral("tarnwick-calc: Not a schedule file: %1/work/s.txt (line 16: missing, "
+                          "the file ends after line 15)\n");
+    QTest::newRow("a shopping list")
+        << QStringLiteral("work/shopping.txt")
+        << QByteArray("Milk\nEggs\nBread\nButter\nCheese\nApples\nPears\nRice\nPasta\nTea\n"
+                      "Coffee\nSugar\nFlour\nOil\nSalt\nPepper\nJam\nHoney\nOats\nSoup\n")
+        << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/shopping.txt") }
+        << QStringLiteral("tarnwick-calc: Not a schedule file: %1/work/shopping.txt (line 1: the "
+                          "commission rate is not a number)\n");
+    QTest::newRow("a schedule with a seventeenth line")
+        << QStringLiteral("work/s.txt") << defaultFile + "notes\r\n"
+        << QStringList { QStringLiteral("--settings=%1/work/s.txt") }
+        << QStringLiteral("tarnwick-calc: Not a schedule file: %1/work/s.txt (line 23: text after "
+                          "the 16 lines of a schedule)\n");
     QTest::newRow("the program folder's file has 15 lines")
         << QStringLiteral("bin/twConfig.txt") << fifteenLines << QStringList()
-        << QStringLiteral("Error: 62\nInput past end of file\n");
+        << QStringLiteral("tarnwick-calc: %1/bin/twConfig.txt: input past end of file\n");
     QTest::newRow("a folder")
         << QStringLiteral("work/s.txt") << QByteArray()
         << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/s.txt") }
-        << QStringLiteral("Error, %1/work/s.txt\n file is read only or not accessable\n");
+        << QStringLiteral(
+               "tarnwick-calc: %1/work/s.txt: cannot be read (no permission, or not a file)\n");
     QTest::newRow("a folder where the program folder's file would be")
         << QStringLiteral("bin/twConfig.txt") << QByteArray() << QStringList()
-        << QStringLiteral("Error, %1/bin/twConfig.txt\n file is read only or not accessable\n");
+        << QStringLiteral("tarnwick-calc: %1/bin/twConfig.txt: cannot be read (no permission, or "
+                          "not a file)\n");
     QTest::newRow("a named file that does not exist")
         << QString() << QByteArray()
         << QStringList { QStringLiteral("--settings"), QStringLiteral("%1/work/none.txt") }
-        << QStringLiteral("Error, %1/work/none.txt\n invalid file name\n");
+        << QStringLiteral("tarnwick-calc: %1/work/none.txt: no such file\n");
     QTest::newRow("a named file in a folder that does not exist")
         << QString() << QByteArray() << QStringList { QStringLiteral("--settings=%1/none/s.txt") }
-        << QStringLiteral("Error, %1/none/s.txt\n path is read-only or not accessable\n");
+        << QStringLiteral("tarnwick-calc: %1/none/s.txt: no such folder\n");
 }
 
 void TestCli::settingsFailure()
@@ -544,8 +608,9 @@ void TestCli::usageError()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
     const Run run = calc(arguments);
-    const QByteArray helpText = calc({ QStringLiteral("--help") }).out;
-    QCOMPARE(run.err, message + "\n" + helpText);
+    // The message and where help is, in sight: not the help scrolling it
+    // away.
+    QCOMPARE(run.err, message + "Try 'tarnwick-calc --help'.\n");
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QDir(programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -560,13 +625,14 @@ void TestCli::help()
         const Run run = calc(arguments);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--file-form] [--] "
-                                   "UNITS PURCHASE SELLING\n"));
+        QVERIFY(run.out.startsWith("Usage: tarnwick-calc [--settings FILE] [--strict] "
+                                   "[--file-form] [--] UNITS PURCHASE SELLING\n"));
         for (const char *documented : { "--settings FILE", "--file-form", "--batch TRADES.csv",
                  "--version", "\"--\"", "--breakeven", "--target-profit AMOUNT",
                  "--target-margin PERCENT", "--sweep FROM TO STEP", "--compare FILE", "Error011",
                  "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
-                 "byte order mark", "\"units\" (any case)", "~/.config/tarnwick" }) {
+                 "byte order mark", "\"units\" (any case)", "~/.config/tarnwick", "--strict",
+                 "Not a schedule file", "margin_pct,net_profit,cheapest,errors" }) {
             QVERIFY2(run.out.contains(documented), documented);
         }
     }
@@ -619,13 +685,20 @@ void TestCli::batchFromFile()
               "3000000000,1,1,,,,,,,,,,,,,Error010\n"
               "1000,5, ,5065,5.105,-0.024,77,0,52,40,12,25,-12,-100,-5077,\n"
               "abc,5,-1,,,,,,,,,,,,,Error001;Error003\n");
+    // Each text that is not wholly a number is named; the unclosed quote
+    // says how many lines it took with it.
     QCOMPARE(run.err,
-        QByteArray("tarnwick-calc: trades.csv, line 9: expected 3 fields, found 2; row skipped\n"
+        QByteArray("tarnwick-calc: line 4: purchase \"5,00\" read as 5\n"
+                   "tarnwick-calc: line 4: selling \"6\"\" read as 6\n"
+                   "tarnwick-calc: trades.csv, line 9: expected 3 fields, found 2; row skipped\n"
                    "tarnwick-calc: trades.csv, line 10: stray quote; row skipped\n"
+                   "tarnwick-calc: line 12: selling \" \" read as 0\n"
+                   "tarnwick-calc: line 13: units \"abc\" read as 0\n"
                    "tarnwick-calc: trades.csv, line 14: expected 3 fields, found 4; row "
                    "skipped\n"
                    "tarnwick-calc: trades.csv, line 15: quoted field not closed before the "
-                   "end of the input; row skipped\n"));
+                   "end of the input; 2 lines skipped, from line 15 to the end of the input "
+                   "(line 16)\n"));
     QCOMPARE(run.exitCode, 1);
 }
 
@@ -679,6 +752,16 @@ void TestCli::batchUnderFlatFee()
         batchHeader
             + "1000,5,6,5037,5.049,5.946,49,0,24,12,12,25,5988,19,951,\n"
               "£1000,5,6,,,,,,,,,,,,,Error001\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+// A file's name is shown as it is, whatever it holds.
+void TestCli::batchMessageNamesTheFileAsItIs()
+{
+    QVERIFY(!write(QStringLiteral("work/rates %2 %1.csv"), "1000,5\"x,6\n").isEmpty());
+    const Run run = calc({ QStringLiteral("--batch"), QStringLiteral("rates %2 %1.csv") });
+    QCOMPARE(
+        run.err, QByteArray("tarnwick-calc: rates %2 %1.csv, line 1: stray quote; row skipped\n"));
     QCOMPARE(run.exitCode, 1);
 }
 
@@ -749,7 +832,7 @@ void TestCli::sellingPriceAnswers_data()
         << QByteArray("Error011: No selling price up to 2147483.647 reaches the target\n") << 1;
     // The trade is checked as a request with the selling text "0".
     QTest::newRow("units that fail")
-        << words("--breakeven abc 5")
+        << words("--breakeven 0 5")
         << QByteArray("\n\nError001: Must enter a positive number of units\n") << 1;
     QTest::newRow("an empty purchase text is missing")
         << QStringList { QStringLiteral("--breakeven"), QStringLiteral("10"), QString() }
@@ -791,6 +874,13 @@ void TestCli::sweepWritesTheBatchRows()
     QCOMPARE(failing.exitCode, 1);
 }
 
+const QByteArray compareHeader
+    = "schedule,currency,units,purchase,selling,amount_risked,breakeven,exact_breakeven,fees,"
+      "commission_purchase,commission_sale,stamp_duty,levy,recovered,margin_pct,net_profit,"
+      "cheapest,errors\r\n";
+
+// The compare window's CSV: each file's figures to the penny, exact
+// break-even included, the cheapest marked.
 void TestCli::compareSchedules()
 {
     write(QStringLiteral("work/default.txt"), defaultFile);
@@ -805,45 +895,68 @@ void TestCli::compareSchedules()
         QStringLiteral("6") });
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out,
-        "schedule," + batchHeader
-            + "default.txt,1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
-              "flat 12.txt,1000,5,6,5037,5.049,5.946,49,0,24,12,12,25,5988,19,951,\n"
-              "rate.txt,1000,5,6,5075,5.126,5.852,135,0,110,50,60,25,5940,17,865,\n");
+        compareHeader
+            + "default.txt,\xC2\xA3,1000,5,6,5064.99,5.105,5.105,104.98,39.99,39.99,25.00,0.00,"
+              "5960.01,17.67,895.02,,\r\n"
+              "flat 12.txt,\xC2\xA3,1000,5,6,5037.00,5.049,5.049,49.00,12.00,12.00,25.00,0.00,"
+              "5988.00,18.88,951.00,yes,\r\n"
+              "rate.txt,\xC2\xA3,1000,5,6,5075.00,5.126,5.127,135.00,50.00,60.00,25.00,0.00,"
+              "5940.00,17.04,865.00,,\r\n");
     QCOMPARE(run.exitCode, 0);
+
+    // Minimums of 11.99 and 12.49 are not both 12.
+    QByteArray higher = defaultFile;
+    higher.replace("11.99", "12.49");
+    write(QStringLiteral("work/higher.txt"), higher);
+    const Run small = calc({ QStringLiteral("--compare"), QStringLiteral("default.txt"),
+        QStringLiteral("--compare"), QStringLiteral("higher.txt"), QStringLiteral("10"),
+        QStringLiteral("1"), QStringLiteral("2") });
+    QCOMPARE(small.out,
+        compareHeader
+            + "default.txt,\xC2\xA3,10,1,2,22.04,3.403,3.404,24.03,11.99,11.99,0.05,0.00,8.01,"
+              "-63.66,-14.03,yes,\r\n"
+              "higher.txt,\xC2\xA3,10,1,2,22.54,3.503,3.504,25.03,12.49,12.49,0.05,0.00,7.51,"
+              "-66.68,-15.03,,\r\n");
+    QCOMPARE(small.exitCode, 0);
 }
 
+// A file that gives no figures has its row, with its message in errors; the
+// other rows still print, and the exit status says that not every row has
+// figures.
 void TestCli::compareFailures_data()
 {
     QTest::addColumn<QString>("second"); // the second schedule's name
     QTest::addColumn<QByteArray>("bytes"); // null: no such file; "folder": a folder
-    QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<QByteArray>("err");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("row");
+
     QTest::newRow("a schedule whose request fails")
         << "bad.txt"
         << QByteArray("-1\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n"
                       "\xA3\r\n\r\n\r\n\r\n")
-        << QByteArray("schedule," + batchHeader
-               + "default.txt,1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
-                 "bad.txt,1000,5,6,,,,,,,,,,,,,Error009\n")
-        << QByteArray() << 1;
-    QTest::newRow("a missing schedule") << "none.txt" << QByteArray() << QByteArray()
-                                        << QByteArray("Error, none.txt\n invalid file name\n") << 2;
+        << QByteArray("bad.txt,\xC2\xA3,1000,5,6,,,,,,,,,,,,,Error009: Commission must be "
+                      "greater than 0% and less then 100%\r\n");
+    QTest::newRow("a missing schedule")
+        << "none.txt" << QByteArray()
+        << QByteArray("none.txt,,1000,5,6,,,,,,,,,,,,,none.txt: no such file\r\n");
     QTest::newRow("a schedule cut short")
-        << "short.txt" << QByteArray("1.00\r\n11.99\r\n") << QByteArray()
-        << QByteArray("Error: 62\nInput past end of file\n") << 2;
+        << "short.txt" << QByteArray("1.00\r\n11.99\r\n")
+        << QByteArray("short.txt,,1000,5,6,,,,,,,,,,,,,\"Not a schedule file: short.txt (line 3: "
+                      "missing, the file ends after line 2)\"\r\n");
+    QTest::newRow("a shopping list")
+        << "shopping.txt" << QByteArray("Milk\nEggs\nBread\n")
+        << QByteArray("shopping.txt,,1000,5,6,,,,,,,,,,,,,Not a schedule file: shopping.txt "
+                      "(line 1: the commission rate is not a number)\r\n");
     QTest::newRow("a folder in its place")
-        << "folder.txt" << QByteArray("folder") << QByteArray()
-        << QByteArray("Error, folder.txt\n file is read only or not accessable\n") << 2;
+        << "folder.txt" << QByteArray("folder")
+        << QByteArray("folder.txt,,1000,5,6,,,,,,,,,,,,,\"folder.txt: cannot be read (no "
+                      "permission, or not a file)\"\r\n");
 }
 
 void TestCli::compareFailures()
 {
     QFETCH(QString, second);
     QFETCH(QByteArray, bytes);
-    QFETCH(QByteArray, out);
-    QFETCH(QByteArray, err);
-    QFETCH(int, exitCode);
+    QFETCH(QByteArray, row);
     write(QStringLiteral("work/default.txt"), defaultFile);
     if (bytes == "folder")
         QVERIFY(QDir(m_dir.filePath(QStringLiteral("work"))).mkdir(second));
@@ -852,9 +965,130 @@ void TestCli::compareFailures()
     const Run run = calc(
         { QStringLiteral("--compare"), QStringLiteral("default.txt"), QStringLiteral("--compare"),
             second, QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(run.out,
+        compareHeader
+            + "default.txt,\xC2\xA3,1000,5,6,5064.99,5.105,5.105,104.98,39.99,39.99,25.00,0.00,"
+              "5960.01,17.67,895.02,yes,\r\n"
+            + row);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 1);
+}
+
+// Without "Current", the rows ranked are those in the currency of the first
+// row that has figures: dollars are not pounds.
+void TestCli::compareRanksOneCurrency()
+{
+    QByteArray cheapDollars = flatFile;
+    cheapDollars.replace("\xA3", "$").replace("\r\n12\r\n", "\r\n1\r\n");
+    write(QStringLiteral("work/none.txt"), "Milk\n");
+    write(QStringLiteral("work/default.txt"), defaultFile);
+    write(QStringLiteral("work/us.txt"), cheapDollars);
+    write(QStringLiteral("work/flat.txt"), flatFile);
+    const Run run
+        = calc({ QStringLiteral("--compare=none.txt"), QStringLiteral("--compare=default.txt"),
+            QStringLiteral("--compare=us.txt"), QStringLiteral("--compare=flat.txt"),
+            QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(run.out,
+        compareHeader
+            + "none.txt,,1000,5,6,,,,,,,,,,,,,Not a schedule file: none.txt (line 1: the "
+              "commission rate is not a number)\r\n"
+              "default.txt,\xC2\xA3,1000,5,6,5064.99,5.105,5.105,104.98,39.99,39.99,25.00,0.00,"
+              "5960.01,17.67,895.02,,\r\n"
+              "us.txt,$,1000,5,6,5026.00,5.027,5.027,27.00,1.00,1.00,25.00,0.00,5999.00,19.36,"
+              "973.00,,\r\n"
+              "flat.txt,\xC2\xA3,1000,5,6,5037.00,5.049,5.049,49.00,12.00,12.00,25.00,0.00,"
+              "5988.00,18.88,951.00,yes,\r\n");
+    QCOMPARE(run.exitCode, 1);
+}
+
+// A trade text on the command line that is not wholly a number is read as
+// ever, with a warning; --strict makes it an error, in the warning's words:
+// no figures, exit 1. The single trade, the price answers, the sweep and the
+// comparison alike.
+void TestCli::misreadTexts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out"); // without --strict
+    QTest::addColumn<QByteArray>("warnings");
+
+    const auto words
+        = [](const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    QTest::newRow("one trade") << words("1,000 5 6") << displayOneUnit
+                               << QByteArray("tarnwick-calc: units \"1,000\" read as 1\n");
+    QTest::newRow("one trade, two texts")
+        << words("1000 5x abc") << displaySoldAtZero
+        << QByteArray("tarnwick-calc: purchase \"5x\" read as 5\n"
+                      "tarnwick-calc: selling \"abc\" read as 0\n");
+    QTest::newRow("a price answer") << words("--breakeven 1,000 5") << QByteArray("29.005\n")
+                                    << QByteArray("tarnwick-calc: units \"1,000\" read as 1\n");
+    QTest::newRow("a sweep") << words("--sweep 6 6 1 -- 1,000 5")
+                             << batchHeader
+            + "\"1,000\",5,6,17,29.005,-17.891,24,0,24,12,12,0,-6,-135,-23,\n"
+                             << QByteArray("tarnwick-calc: units \"1,000\" read as 1\n");
+    QTest::newRow("a comparison") << words("--compare default.txt 1000 5 \xC2\xA3"
+                                           "6")
+                                  << compareHeader
+            + "default.txt,\xC2\xA3,1000,5,\xC2\xA3"
+              "6,5064.99,5.105,5.105,76.98,39.99,11.99,"
+              "25.00,0.00,-11.99,-100.24,-5076.98,yes,\r\n"
+                                  << QByteArray("tarnwick-calc: selling \"\xC2\xA3"
+                                                "6\" read as 0\n");
+}
+
+void TestCli::misreadTexts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, warnings);
+    write(QStringLiteral("work/default.txt"), defaultFile);
+    const Run run = calc(arguments);
     QCOMPARE(run.out, out);
-    QCOMPARE(run.err, err);
-    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, warnings);
+    QCOMPARE(run.exitCode, 0);
+    const Run strict = calc(QStringList { QStringLiteral("--strict") } + arguments);
+    QCOMPARE(strict.out, QByteArray());
+    QCOMPARE(strict.err, warnings);
+    QCOMPARE(strict.exitCode, 1);
+    // Numbers pass --strict as they are.
+    const Run numbers = calc({ QStringLiteral("--strict"), QStringLiteral("1000"),
+        QStringLiteral("5"), QStringLiteral("6") });
+    QCOMPARE(numbers.out, displayA);
+    QCOMPARE(numbers.exitCode, 0);
+}
+
+// In a batch under --strict, a row with a text that is not wholly a number
+// gets no figures and says why; the other rows are worked out.
+void TestCli::strictBatch()
+{
+    const Run run
+        = calc({ QStringLiteral("--strict"), QStringLiteral("--batch"), QStringLiteral("-") },
+            "1000,5,6\n\"1,500\",5,6\nx,5,6y\n");
+    QCOMPARE(run.out,
+        batchHeader
+            + "1000,5,6,5065,5.105,5.891,105,0,80,40,40,25,5960,18,895,\n"
+              "\"1,500\",5,6,,,,,,,,,,,,,\"units \"\"1,500\"\" is not a number\"\n"
+              "x,5,6y,,,,,,,,,,,,,\"units \"\"x\"\" is not a number; selling \"\"6y\"\" is not "
+              "a number\"\n");
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 1);
+}
+
+// Twenty warnings at the most, one a line, and then their count.
+void TestCli::manyMisreadRowsInABatch()
+{
+    QByteArray rows = "units,purchase,selling\n";
+    for (int i = 0; i < 30; ++i)
+        rows += "\"1,500\",5,6\n";
+    const Run run = calc({ QStringLiteral("--batch"), QStringLiteral("-") }, rows);
+    QByteArray warnings;
+    for (int line = 2; line < 22; ++line)
+        warnings
+            += "tarnwick-calc: line " + QByteArray::number(line) + ": units \"1,500\" read as 1\n";
+    warnings += "tarnwick-calc: 10 more texts read as their leading number (30 in all)\n";
+    QCOMPARE(run.err, warnings);
+    QCOMPARE(run.out.count('\n'), 31);
+    QVERIFY(run.out.endsWith("\"1,500\",5,6,17,29.005,-17.891,24,0,24,12,12,0,-6,-135,-23,\n"));
+    QCOMPARE(run.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

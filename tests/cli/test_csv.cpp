@@ -43,7 +43,7 @@ QByteArray readAll(const QByteArray &input, std::size_t bufferSize, std::size_t 
             shown += "!stray";
             continue;
         case CsvProblem::UnclosedQuote:
-            shown += "!unclosed";
+            shown += "!unclosed.." + QByteArray::number(record.lastLine);
             continue;
         case CsvProblem::TooLong:
             shown += "!toolong";
@@ -121,7 +121,11 @@ void TestCsv::reader_data()
     QTest::newRow("stray quote in a record that started on an earlier line")
         << QByteArray("\"a\nb\"x\nd\n") << QByteArray("1!stray 3(1)[d]");
     QTest::newRow("unclosed quote runs to the end of the input")
-        << QByteArray("a,b,c\n\"d,e\nf,g,h\n") << QByteArray("1(3)[a|b|c] 2!unclosed");
+        << QByteArray("a,b,c\n\"d,e\nf,g,h\n") << QByteArray("1(3)[a|b|c] 2!unclosed..3");
+    QTest::newRow("unclosed quote, no line end at the end")
+        << QByteArray("a\n\"b\nc") << QByteArray("1(1)[a] 2!unclosed..3");
+    QTest::newRow("unclosed quote on the last line, CR LF")
+        << QByteArray("a\r\n\"b\r\n") << QByteArray("1(1)[a] 2!unclosed..2");
     QTest::newRow("quote closed at the very end")
         << QByteArray("a,b,\"c\"") << QByteArray("1(3)[a|b|c]");
     QTest::newRow("empty input") << QByteArray() << QByteArray();

@@ -22,7 +22,17 @@ std::optional<double> rounded(double scaled)
 
 } // namespace
 
-QString formatFigure(double value, FigureKind kind, Currency currency)
+namespace {
+
+// The sign and the digits with the point put in, so that no second rounding
+// happens in the printing; empty when the figure cannot be shown.
+struct FigureDigits
+{
+    bool negative = false;
+    QString digits;
+};
+
+std::optional<FigureDigits> figureDigits(double value, FigureKind kind)
 {
     const int decimals = kind == FigureKind::Price ? 3 : 2;
     const double scale = kind == FigureKind::Price ? 1000 : 100;
@@ -30,18 +40,33 @@ QString formatFigure(double value, FigureKind kind, Currency currency)
     // scaled by 10000.
     const auto units = rounded(value * scale * (kind == FigureKind::Percentage ? 100 : 1));
     if (!units)
-        return QStringLiteral("-");
-    const bool negative = *units < 0;
-    // The digits of the magnitude with the point put in, so that no second
-    // rounding happens in the printing.
+        return std::nullopt;
     QString digits = QString::number(std::fabs(*units), 'f', 0);
     if (digits.size() <= decimals)
         digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
     digits.insert(digits.size() - decimals, QLatin1Char('.'));
-    const QString sign = negative ? QStringLiteral("-") : QString();
+    return FigureDigits { *units < 0, digits };
+}
+
+} // namespace
+
+QString formatFigure(double value, FigureKind kind, Currency currency)
+{
+    const auto figure = figureDigits(value, kind);
+    if (!figure)
+        return QStringLiteral("-");
+    const QString sign = figure->negative ? QStringLiteral("-") : QString();
     if (kind == FigureKind::Percentage)
-        return sign + digits + QLatin1Char('%');
-    return sign + currencySymbol(currency) + digits;
+        return sign + figure->digits + QLatin1Char('%');
+    return sign + currencySymbol(currency) + figure->digits;
+}
+
+QString plainFigure(double value, FigureKind kind)
+{
+    const auto figure = figureDigits(value, kind);
+    if (!figure)
+        return QStringLiteral("-");
+    return figure->negative ? QLatin1Char('-') + figure->digits : figure->digits;
 }
 
 } // namespace tarnwick

@@ -22,4 +22,8 @@ enum class FigureKind {
 // finite number or too large to show.
 QString formatFigure(double value, FigureKind kind, Currency currency);
 
+// The same figure without the currency symbol or "%", for a spreadsheet to
+// read as a number: "-12.50", "5.105", "17.67".
+QString plainFigure(double value, FigureKind kind);
+
 } // namespace tarnwick

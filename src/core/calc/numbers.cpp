@@ -227,6 +227,23 @@ double valnum(QStringView text)
 
 bool isWholeNumber(QStringView text)
 {
+    // The texts of nearly every trade, digits with at most one point, are
+    // told without the parse: a batch asks this of each of its texts.
+    bool digit = false;
+    bool point = false;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (isDigit(c))
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == text.size())
+        return digit;
+
     Reader in(text);
     bool anyDigit = false;
     readNumber(in, anyDigit);
@@ -324,15 +341,10 @@ std::optional<std::int32_t> roundval(double x)
     return static_cast<std::int32_t>(r);
 }
 
-QString decimalNumberPattern()
-{
-    return QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?");
-}
-
 std::optional<double> decimalNumber(const QString &text)
 {
     static const QRegularExpression decimal(
-        QRegularExpression::anchoredPattern(decimalNumberPattern()));
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+(\\.[0-9]+)?")));
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
     const double value = valnum(text);

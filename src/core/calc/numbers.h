@@ -50,7 +50,5 @@ std::optional<std::int32_t> roundval(double x);
 // also when the value is not finite. For the amounts of the selling-price
 // questions, on the command line and in the windows alike.
 std::optional<double> decimalNumber(const QString &text);
-// The rule as a pattern, for a box's validator: "[+-]?[0-9]+(\\.[0-9]+)?".
-QString decimalNumberPattern();
 
 } // namespace tarnwick

@@ -95,9 +95,14 @@ QStringList errorMessages(const std::vector<ValidationError> &errors)
     return messages;
 }
 
+bool readAsWritten(const QString &text)
+{
+    return text.isEmpty() || isWholeNumber(text);
+}
+
 std::optional<QString> readAsNote(const QString &text)
 {
-    if (text.isEmpty() || isWholeNumber(text))
+    if (readAsWritten(text))
         return std::nullopt;
     return QStringLiteral("read as %1").arg(numtext(valnum(text)));
 }

@@ -52,9 +52,11 @@ struct ValidationError
 // inputs may be calculated. A broken rule never hides the ones after it.
 std::vector<ValidationError> validate(const CalcInputs &in);
 
-// How a trade box's text was read, when it is not wholly a number: "read as
-// 1" for "1,000", "read as 0" for "six" or a blank. nullopt for a number, and
-// for the empty text, which counts as missing and has its own message.
+// Whether a trade box's text is read as it stands: it is wholly a number,
+// or it is empty, which counts as missing and has its own message.
+bool readAsWritten(const QString &text);
+// How a trade box's text was read, when it is not (readAsWritten): "read as
+// 1" for "1,000", "read as 0" for "six" or a blank; nullopt otherwise.
 std::optional<QString> readAsNote(const QString &text);
 
 // The message that ends a request whose figures lie beyond what can be

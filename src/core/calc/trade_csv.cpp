@@ -98,6 +98,13 @@ bool appendTradeResult(std::string &row, const RequestResult &result)
     return false;
 }
 
+void appendRefusedTrade(std::string &row, std::string_view why)
+{
+    row.append(13, ',');
+    appendCsvField(row, why);
+    row.push_back('\n');
+}
+
 bool sweepRows(const CalcInputs &schedule, const QString &units, const QString &purchase,
     std::int32_t kFrom, std::int32_t kTo, std::int32_t kStep,
     const std::function<bool(const std::string &row)> &emit)

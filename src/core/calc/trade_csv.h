@@ -33,6 +33,10 @@ void appendTradeFields(std::string &row, const TradeTexts &texts);
 // calculated.
 bool appendTradeResult(std::string &row, const RequestResult &result);
 
+// The same part of a row for a trade that was not requested: no figures, and
+// why in errors.
+void appendRefusedTrade(std::string &row, std::string_view why);
+
 // The rows of a sweep: the trade (units and purchase texts) under the
 // schedule sold at every price kFrom, kFrom + kStep, ... up to kTo, the price
 // written as the report writes a price, each the very row a batch writes

@@ -23,11 +23,19 @@ inline QString currencySymbol(Currency c)
     return QString();
 }
 
+// Whether a settings file's line, read as Windows-1252, is "£" alone: the
+// byte 0xA3 the program writes, or the two bytes C2 A3 of "£" in UTF-8, which
+// Linux editors write (and which read as "Â£").
+inline bool isPoundLine(QStringView line)
+{
+    return line == u"\u00A3" || line == u"\u00C2\u00A3";
+}
+
 // The currency a settings file's line names: "£" alone is pounds; anything
 // else, a blank beside the "£" or an empty line included, is dollars.
 inline Currency currencyOf(QStringView line)
 {
-    return line == u"\u00A3" ? Currency::Pound : Currency::Dollar;
+    return isPoundLine(line) ? Currency::Pound : Currency::Dollar;
 }
 
 // The fee schedule as the fee settings panel holds it: six switches, six

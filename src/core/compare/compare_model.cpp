@@ -100,7 +100,7 @@ void CompareModel::saveList()
 
 QString CompareModel::copyText() const
 {
-    return comparisonTabText(m_columns);
+    return QString::fromUtf8(comparisonCsv(m_columns, m_trade));
 }
 
 void CompareModel::saveCsv()
@@ -110,7 +110,7 @@ void CompareModel::saveCsv()
     if (!path)
         return;
     m_csvFolder = QFileInfo(*path).absolutePath();
-    outputBytes(*path, comparisonCsv(m_columns), m_platform.boxes);
+    outputBytes(*path, comparisonCsv(m_columns, m_trade), m_platform.boxes);
 }
 
 } // namespace tarnwick

@@ -41,9 +41,10 @@ public:
     void addSchedule();
     // "Remove": the file of column (1 for the first file; "Current" stays).
     void removeSchedule(int column);
-    // "Copy": the table as tab-separated text.
+    // "Copy": the comparison as CSV text (comparisonCsv), which a
+    // spreadsheet takes as it takes the file.
     QString copyText() const;
-    // "Save as CSV...": the file dialog, then the table as CSV through the
+    // "Save as CSV...": the file dialog, then comparisonCsv through the
     // replacing writer.
     void saveCsv();
     // Reads the schedule files again and compares. The panels' changes call

@@ -4,9 +4,9 @@
 #include "core/calc/figure_format.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/trade_csv.h"
+#include "core/files/file_error.h"
 #include "core/line_break.h"
-#include "core/settings/fee_panel_model.h"
-#include "core/settings/settings_file.h"
+#include "core/settings/schedule_check.h"
 
 #include <QFileInfo>
 
@@ -18,21 +18,22 @@ ScheduleSource readSchedule(const QString &path)
 {
     ScheduleSource source;
     source.path = path;
-    FeePanelModel panel;
-    const LoadResult loaded = loadfile(path, panel);
-    if (loaded.error.failed()) {
-        // The message the reporter gives a file named on a command line:
-        // the path stands in every text, so that the reason names it.
-        source.fileError = errorBoxFor(loaded.error, path, QString(), path, path).text;
-        return source;
-    }
-    source.fees = panel.feeSettings();
+    const CheckedSchedule checked = readScheduleFile(path);
+    if (checked.error.failed())
+        source.problem = fileErrorLine(path, checked.error);
+    else if (!checked.fees)
+        source.problem = checked.problem;
+    source.fees = checked.fees;
     return source;
 }
 
 QString ScheduleColumn::header() const
 {
-    return cheapest ? name + QStringLiteral(" (cheapest)") : name;
+    if (cheapest)
+        return name + QStringLiteral(" (cheapest)");
+    if (otherCurrency)
+        return name + QStringLiteral(" (other currency, not ranked)");
+    return name;
 }
 
 QStringList comparisonRows()
@@ -46,19 +47,22 @@ QStringList comparisonRows()
 
 namespace {
 
+QString currentName()
+{
+    return QStringLiteral("Current");
+}
+
 ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
 {
     ScheduleColumn column;
     column.path = source.path;
-    column.name
-        = source.path.isEmpty() ? QStringLiteral("Current") : QFileInfo(source.path).fileName();
+    column.name = source.path.isEmpty() ? currentName() : QFileInfo(source.path).fileName();
     if (!source.fees) {
-        // One problem a line; the reporter's second line begins with a blank.
-        for (const QString &line : source.fileError.split(crlf))
-            column.problems.append(line.trimmed());
+        column.problems = QStringList { source.problem };
         return column;
     }
     const FeeSettings &fees = *source.fees;
+    column.currency = fees.pubcurrency;
     RequestResult result;
     runRequest(tradeInputs(fees, trade), result);
     if (result.outcome != RequestOutcome::Calculated) {
@@ -66,38 +70,23 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
         return column;
     }
     const CalcResults &r = result.results;
-    const Currency c = fees.pubcurrency;
-    const auto amount = [c](double v) { return formatFigure(v, FigureKind::Amount, c); };
-    const auto price = [c](double v) { return formatFigure(v, FigureKind::Price, c); };
     const auto exact = answerPrice(answerRequest(fees, trade.units, trade.initial), PriceTarget {});
-    column.figures = { amount(r.amountrisked), price(r.breakeven),
-        exact ? price(priceOf(*exact)) : noAnswerText(), amount(r.feestotal), amount(r.buycomm),
-        amount(saleCommission(r)), amount(r.stampduty), amount(r.levytotal), amount(r.recovered),
-        formatFigure(r.margin, FigureKind::Percentage, c), amount(r.netprofit) };
+    using K = FigureKind;
+    const std::pair<double, FigureKind> values[] = { { r.amountrisked, K::Amount },
+        { r.breakeven, K::Price }, { exact ? priceOf(*exact) : 0, K::Price },
+        { r.feestotal, K::Amount }, { r.buycomm, K::Amount }, { saleCommission(r), K::Amount },
+        { r.stampduty, K::Amount }, { r.levytotal, K::Amount }, { r.recovered, K::Amount },
+        { r.margin, K::Percentage }, { r.netprofit, K::Amount } };
+    for (const auto &[value, kind] : values) {
+        column.figures.append(formatFigure(value, kind, fees.pubcurrency));
+        column.plainFigures.append(plainFigure(value, kind));
+    }
+    if (!exact) {
+        column.figures[2] = noAnswerText();
+        column.plainFigures[2].clear();
+    }
     column.netprofit = r.netprofit;
     return column;
-}
-
-// Each cell of the table, row by row, the header row first.
-std::vector<QStringList> cells(const std::vector<ScheduleColumn> &columns)
-{
-    const QStringList rows = comparisonRows();
-    std::vector<QStringList> table(static_cast<std::size_t>(rows.size()) + 1);
-    table[0].append(QString());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        table[static_cast<std::size_t>(i) + 1].append(rows[i]);
-    for (const ScheduleColumn &column : columns) {
-        table[0].append(column.header());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            QString cell;
-            if (!column.figures.isEmpty())
-                cell = column.figures[i];
-            else if (i == 0)
-                cell = column.problems.join(QStringLiteral("; "));
-            table[static_cast<std::size_t>(i) + 1].append(cell);
-        }
-    }
-    return table;
 }
 
 } // namespace
@@ -108,38 +97,55 @@ std::vector<ScheduleColumn> compareSchedules(
     std::vector<ScheduleColumn> columns;
     for (const ScheduleSource &source : schedules)
         columns.push_back(columnFor(source, trade));
-    // The figures compared are the engine's own, not the rounded texts.
-    bool any = false;
-    double best = 0;
+
+    std::optional<Currency> ranked;
+    for (const ScheduleSource &source : schedules) {
+        if (source.path.isEmpty() && source.fees) {
+            ranked = source.fees->pubcurrency;
+            break;
+        }
+    }
     for (const ScheduleColumn &column : columns) {
+        if (!ranked && !column.figures.isEmpty())
+            ranked = column.currency;
+    }
+    // The figures compared are the engine's own, not the rounded texts.
+    std::optional<double> best;
+    for (ScheduleColumn &column : columns) {
         if (column.figures.isEmpty())
             continue;
-        best = any ? std::max(best, column.netprofit) : column.netprofit;
-        any = true;
+        column.otherCurrency = column.currency != ranked;
+        if (!column.otherCurrency)
+            best = best ? std::max(*best, column.netprofit) : column.netprofit;
     }
     for (ScheduleColumn &column : columns)
-        column.cheapest = !column.figures.isEmpty() && column.netprofit == best;
+        column.cheapest
+            = !column.figures.isEmpty() && !column.otherCurrency && column.netprofit == best;
     return columns;
 }
 
-QString comparisonTabText(const std::vector<ScheduleColumn> &columns)
+QByteArray comparisonCsv(const std::vector<ScheduleColumn> &columns, const TradeTexts &trade)
 {
-    QString text;
-    for (const QStringList &line : cells(columns))
-        text += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    return text;
-}
-
-QByteArray comparisonCsv(const std::vector<ScheduleColumn> &columns)
-{
-    std::string csv;
-    for (const QStringList &line : cells(columns)) {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (i > 0)
-                csv.push_back(',');
-            appendCsvField(csv, line[i].toStdString());
-        }
-        csv.push_back('\n');
+    std::string csv = "schedule,currency,units,purchase,selling,amount_risked,breakeven,"
+                      "exact_breakeven,fees,commission_purchase,commission_sale,stamp_duty,levy,"
+                      "recovered,margin_pct,net_profit,cheapest,errors";
+    const std::string lineEnd(crlf.data(), static_cast<std::size_t>(crlf.size()));
+    csv += lineEnd;
+    const int figureCount = int(comparisonRows().size());
+    for (const ScheduleColumn &column : columns) {
+        const auto field = [&csv](const QString &text) {
+            appendCsvField(csv, text.toStdString());
+            csv.push_back(',');
+        };
+        field(column.path.isEmpty() ? currentName() : column.path);
+        field(currencySymbol(column.currency));
+        appendTradeFields(csv, trade);
+        csv.push_back(',');
+        for (int i = 0; i < figureCount; ++i)
+            field(column.plainFigures.isEmpty() ? QString() : column.plainFigures[i]);
+        field(column.cheapest ? QStringLiteral("yes") : QString());
+        appendCsvField(csv, column.problems.join(QStringLiteral("; ")).toStdString());
+        csv += lineEnd;
     }
     return QByteArray::fromStdString(csv);
 }

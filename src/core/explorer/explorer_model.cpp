@@ -61,6 +61,13 @@ PriceRange widenedTo(PriceRange range, std::int32_t width)
     return PriceRange { clampToPrices(from), clampToPrices(to) };
 }
 
+// What shows under a target box whose text is no number: the text as typed,
+// which the box keeps.
+QString notANumber(const QString &text)
+{
+    return QStringLiteral("Not a number: %1").arg(text);
+}
+
 QString hint()
 {
     return QStringLiteral("Point at the chart, or press an arrow key there, to read the figures "
@@ -115,8 +122,10 @@ void ExplorerModel::setRangeTexts(const QString &from, const QString &to)
                 note = QStringLiteral("%1 cannot be below 0").arg(name);
             else if (!(k = roundval(*price * 1000)))
                 note = QStringLiteral("%1 lies beyond 2147483.647").arg(name);
-        } else {
+        } else if (text.isEmpty()) {
             note = QStringLiteral("%1 needs a price, such as 2.5").arg(name);
+        } else {
+            note = QStringLiteral("%1 is not a number: %2").arg(name, text);
         }
         return k;
     };
@@ -236,7 +245,7 @@ void ExplorerModel::update()
         if (const auto amount = decimalNumber(text))
             t = PriceTarget { kind, *amount };
         else
-            answerText = QStringLiteral("not a number");
+            answerText = notANumber(text);
         return t;
     };
     const auto breakEven = answer(PriceTarget { TargetKind::BreakEven, 0 }, m_breakEvenAnswer);

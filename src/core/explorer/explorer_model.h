@@ -92,11 +92,14 @@ public:
     // trade: the range goes back to its default.
     bool setTrade(const FeeSettings &fees, const TradeTexts &trade);
     // The "Target profit" and "Target margin %" boxes: an amount and a
-    // percentage as decimalNumber reads them; empty for no target.
+    // percentage as decimalNumber reads them; empty for no target. Any
+    // other text sets no target: its answer reads "Not a number: 12,5".
+    // The box keeps the text as typed.
     void setTargetProfitText(const QString &text);
     void setTargetMarginText(const QString &text);
-    // The "From" and "To" boxes. Two prices with To above From set the
-    // range; otherwise the range stays and rangeNote says why.
+    // The "From" and "To" boxes, as typed. Two prices with To above From
+    // set the range; otherwise the range stays and rangeNote says why ("To
+    // is not a number: 1e308", "To must be above From").
     void setRangeTexts(const QString &from, const QString &to);
     // Narrows (factor < 1) or widens (factor > 1) the range around a price,
     // which keeps its place; the boxes follow. False when nothing changed.

@@ -132,6 +132,31 @@ FileError errnoFileError(int systemError, const QString &path)
     return fileErrorOf(errnoNumber(systemError, folderExists));
 }
 
+QString fileErrorLine(const QString &path, const FileError &error)
+{
+    QString reason;
+    switch (error.number) {
+    case errnum::fileNotFound:
+        reason = QStringLiteral("no such file");
+        break;
+    case errnum::pathNotFound:
+        reason = QStringLiteral("no such folder");
+        break;
+    case errnum::accessError:
+        reason = QStringLiteral("cannot be read (no permission, or not a file)");
+        break;
+    case errnum::badFileName:
+        reason = QStringLiteral("not a usable file name");
+        break;
+    default: {
+        const QString description
+            = error.description.isEmpty() ? errorDescription(error.number) : error.description;
+        reason = description.left(1).toLower() + description.mid(1);
+    }
+    }
+    return path + QStringLiteral(": ") + reason;
+}
+
 ErrorBox errorBoxFor(const FileError &error, const QString &file, const QString &drive,
     const QString &path, const QString &alt)
 {

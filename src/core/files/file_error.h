@@ -67,6 +67,12 @@ private:
     FileError m_error;
 };
 
+// A file that could not be read, as a message that names it first, as a
+// command line's messages do: "<path>: no such file", "<path>: no such folder", "<path>:
+// cannot be read (no permission, or not a file)", "<path>: not a usable file
+// name", or the path and the description of any other number, in lower case.
+QString fileErrorLine(const QString &path, const FileError &error);
+
 // The message box showerror shows for a failure, as plain values.
 struct ErrorBox
 {

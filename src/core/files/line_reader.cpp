@@ -12,7 +12,89 @@
 
 namespace tarnwick {
 
-TextLines readTextLines(const QString &path, int maxLines)
+namespace {
+
+// Splits bytes, given a piece at a time, into lines: the one set of rules
+// for a file and for bytes in memory.
+class LineSplitter
+{
+public:
+    LineSplitter(TextLines &result, int maxLines, qsizetype maxBytes)
+        : m_result(result)
+        , m_maxLines(maxLines)
+        , m_bytesLeft(maxBytes)
+    { }
+
+    // Takes the next piece; false once no more is wanted (maxLines lines, or
+    // the byte limit passed).
+    bool take(const char *data, qsizetype size)
+    {
+        if (size > m_bytesLeft) {
+            // More bytes than the limit allows: the lines within it count,
+            // the one it falls in does not.
+            take(data, m_bytesLeft);
+            if (!full()) {
+                m_result.cut = true;
+                m_line.clear();
+                m_inLine = false;
+            }
+            return false;
+        }
+        m_bytesLeft -= size;
+        qsizetype at = 0;
+        while (at < size && !full()) {
+            if (m_pendingCr) {
+                m_pendingCr = false;
+                if (data[at] == '\n') {
+                    ++at;
+                    continue;
+                }
+            }
+            qsizetype end = at;
+            while (end < size && data[end] != '\r' && data[end] != '\n')
+                ++end;
+            m_line.append(data + at, end - at);
+            m_inLine = true;
+            at = end;
+            if (end == size)
+                break;
+            m_pendingCr = data[end] == '\r';
+            ++at;
+            endLine();
+        }
+        return !full();
+    }
+
+    // The end of the input: a last line without its line end still counts.
+    void finish()
+    {
+        if (m_inLine && !full())
+            endLine();
+        if (!m_result.cut && m_result.lines.size() < m_maxLines)
+            m_result.error = fileErrorOf(errnum::pastEnd);
+    }
+
+    bool full() const { return m_result.lines.size() >= m_maxLines; }
+
+private:
+    void endLine()
+    {
+        m_result.lines.append(fromCp1252(m_line));
+        m_line.clear();
+        m_inLine = false;
+    }
+
+    TextLines &m_result;
+    int m_maxLines;
+    qsizetype m_bytesLeft;
+    QByteArray m_line;
+    bool m_inLine = false;
+    bool m_pendingCr = false; // the last line ended in CR: skip an LF after it
+};
+
+} // namespace
+
+TextLines readTextLines(const QString &path, int maxLines, qsizetype maxBytes)
 {
     TextLines result;
     if (detail::badName(path)) {
@@ -28,57 +110,35 @@ TextLines readTextLines(const QString &path, int maxLines)
     if (maxLines <= 0)
         return result;
 
+    LineSplitter lines(result, maxLines, maxBytes);
     char buffer[16384];
-    qsizetype have = 0;
-    qsizetype at = 0;
-    bool eof = false;
-    bool pendingCr = false; // the last line ended in CR: skip an LF after it
-    QByteArray line;
-    bool inLine = false;
     for (;;) {
-        if (at == have && !eof) {
-            ssize_t n;
-            do {
-                n = ::read(fd.get(), buffer, sizeof buffer);
-            } while (n < 0 && errno == EINTR);
-            if (n < 0) {
-                result.error = errnoFileError(errno, path);
-                return result;
-            }
-            have = n;
-            at = 0;
-            eof = n == 0;
-        }
-        if (eof) {
-            if (inLine)
-                result.lines.append(fromCp1252(line));
-            if (result.lines.size() < maxLines)
-                result.error = fileErrorOf(errnum::pastEnd);
+        ssize_t n;
+        do {
+            n = ::read(fd.get(), buffer, sizeof buffer);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            result.error = errnoFileError(errno, path);
             return result;
         }
-        if (pendingCr) {
-            pendingCr = false;
-            if (buffer[at] == '\n') {
-                ++at;
-                continue;
-            }
+        if (n == 0) {
+            lines.finish();
+            return result;
         }
-        qsizetype end = at;
-        while (end < have && buffer[end] != '\r' && buffer[end] != '\n')
-            ++end;
-        line.append(buffer + at, end - at);
-        inLine = true;
-        at = end;
-        if (end == have)
-            continue;
-        pendingCr = buffer[end] == '\r';
-        ++at;
-        result.lines.append(fromCp1252(line));
-        line.clear();
-        inLine = false;
-        if (result.lines.size() >= maxLines)
+        if (!lines.take(buffer, n))
             return result;
     }
+}
+
+TextLines textLinesOf(QByteArrayView bytes, int maxLines, qsizetype maxBytes)
+{
+    TextLines result;
+    if (maxLines <= 0)
+        return result;
+    LineSplitter lines(result, maxLines, maxBytes);
+    if (lines.take(bytes.data(), bytes.size()))
+        lines.finish();
+    return result;
 }
 
 } // namespace tarnwick

@@ -2,11 +2,13 @@
 #include "core/settings/settings_file.h"
 
 #include "core/calc/numbers.h"
+#include "core/files/code_page.h"
 #include "core/files/line_reader.h"
 #include "core/files/paths.h"
 #include "core/files/text_writer.h"
 #include "core/line_break.h"
 #include "core/platform.h"
+#include "core/settings/schedule_check.h"
 
 #include <QFileInfo>
 
@@ -62,9 +64,7 @@ QString settingsText(const FeePanelModel &panel, const TradeTexts &trade)
     return text;
 }
 
-namespace {
-
-LoadResult loadLines(const TextLines &read, FeePanelModel &panel)
+LoadResult loadSettingsLines(const TextLines &read, FeePanelModel &panel)
 {
     const QStringList &lines = read.lines;
     LoadResult result;
@@ -113,19 +113,15 @@ LoadResult loadLines(const TextLines &read, FeePanelModel &panel)
     return result;
 }
 
-} // namespace
-
 LoadResult loadfile(const QString &path, FeePanelModel &panel)
 {
-    return loadLines(readTextLines(path, fileLines), panel);
+    return loadSettingsLines(readTextLines(path, fileLines), panel);
 }
 
 LoadResult loadDefaults(FeePanelModel &panel)
 {
-    // The lines of the default file as the reader gives them back: its text
-    // has CR LF line ends only, and every character of it survives the
-    // code page unchanged.
-    return loadLines(TextLines { defaultSettingsText().split(crlf), FileError() }, panel);
+    // The lines of the default file as the reader gives them back.
+    return loadSettingsLines(textLinesOf(toCp1252(defaultSettingsText()), fileLines), panel);
 }
 
 bool initfile(const QString &root, MessageBoxes &boxes)
@@ -152,13 +148,13 @@ bool savefile(const QString &root, const FeePanelModel &panel, const TradeTexts 
 
 namespace {
 
-// A settings file into the panels, line by line: on success the trade, the
-// tab to show and the captions of its currency; a failure is shown by
-// showerror with the file's path, and what was applied before it stays.
-InitResult loadIntoPanels(const QString &path, Tab tab, FeePanelModel &panel, MessageBoxes &boxes)
+// A load into the panels, line by line: on success the trade, the tab to
+// show and the captions of its currency; a failure is shown by showerror
+// with the file's path, and what was applied before it stays.
+InitResult appliedLoad(
+    LoadResult loaded, const QString &path, Tab tab, FeePanelModel &panel, MessageBoxes &boxes)
 {
     InitResult result;
-    LoadResult loaded = loadfile(path, panel);
     result.linesApplied = loaded.linesApplied;
     if (loaded.error.failed()) {
         result.error = loaded.error;
@@ -191,7 +187,7 @@ InitResult ctlinit(const QString &root, FeePanelModel &panel, MessageBoxes &boxe
         showerror(boxes, result.error, path, QString(), QString(), QString());
         return result;
     }
-    return loadIntoPanels(path, tab, panel, boxes);
+    return appliedLoad(loadfile(path, panel), path, tab, panel, boxes);
 }
 
 QString statusSaved()
@@ -299,14 +295,23 @@ SettingsCommandResult openScheduleCommand(
     const QString &path, FeePanelModel &panel, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
-    InitResult init = loadIntoPanels(path, Tab::Calculate, panel, boxes);
-    if (init.error.failed()) {
-        result.statusBot = statusNotLoaded(path);
-    } else {
-        result.statusTop = statusScheduleOpened();
-        result.statusBot = QFileInfo(path).fileName();
+    const QString name = QFileInfo(path).fileName();
+    // Checked whole before anything of it reaches the panels, from the one
+    // reading of it that is then loaded.
+    const CheckedSchedule checked = readScheduleFile(path);
+    if (checked.error.failed()) {
+        showerror(boxes, checked.error, path, QString(), QString(), QString());
+        result.statusBot = statusScheduleNotOpened(name);
+        return result;
     }
-    result.init = std::move(init);
+    if (!checked.fees) {
+        boxes.show(checked.problem, QStringLiteral("Error!"), BoxButtons::Ok);
+        result.statusBot = statusScheduleNotOpened(name);
+        return result;
+    }
+    result.init
+        = appliedLoad(loadSettingsLines(checked.read, panel), path, Tab::Calculate, panel, boxes);
+    result.statusBot = statusScheduleOpened(name);
     return result;
 }
 
@@ -314,21 +319,24 @@ SettingsCommandResult saveScheduleCommand(
     const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
-    if (outputfile(path, settingsText(panel, trade), boxes)) {
-        result.statusTop = statusScheduleSaved();
-        result.statusBot = QFileInfo(path).fileName();
-    }
+    if (outputfile(path, settingsText(panel, trade), boxes))
+        result.statusBot = statusScheduleSaved(QFileInfo(path).fileName());
     return result;
 }
 
-QString statusScheduleOpened()
+QString statusScheduleOpened(const QString &name)
 {
-    return QStringLiteral("Last Action: Schedule opened");
+    return QStringLiteral("Schedule opened: %1").arg(name);
 }
 
-QString statusScheduleSaved()
+QString statusScheduleNotOpened(const QString &name)
 {
-    return QStringLiteral("Last Action: Schedule saved");
+    return QStringLiteral("Schedule not opened: %1").arg(name);
+}
+
+QString statusScheduleSaved(const QString &name)
+{
+    return QStringLiteral("Schedule saved: %1").arg(name);
 }
 
 QStringList scheduleFilters()

@@ -3,6 +3,7 @@
 
 #include "core/calc/types.h"
 #include "core/files/file_error.h"
+#include "core/files/line_reader.h"
 #include "core/settings/fee_panel_model.h"
 
 #include <QString>
@@ -46,6 +47,10 @@ struct LoadResult
     // not be opened (or was empty), 16 after a whole load.
     int linesApplied = 0;
 };
+
+// Reads lines already read from a settings file into panel, as loadfile
+// does; read.error stands for a failed read after the last of read.lines.
+LoadResult loadSettingsLines(const TextLines &read, FeePanelModel &panel);
 
 // Reads the file into panel line by line: lines 1 to 6 into the boxes (3 and
 // 4 through valnum and numtext), lines 7 to 12 applied as switches in order
@@ -140,24 +145,28 @@ SettingsCommandResult restoreSettingsCommand(
 // file" whatever the outcome.
 SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelModel &panel,
     const TradeTexts &trade, MessageBoxes &boxes, const StatusLine &statusBot);
-// File menu "&Open schedule...": a schedule file (any settings file) loaded
-// into the panels as "&RestoreSettings" loads twConfig.txt: line by line
-// through the panels' rules, then the trade texts, the Calculate tab and the
-// captions. A failure is reported as a failed twConfig.txt is, with the
-// schedule's path, and what was applied before it stays. The lines then
-// read "Last Action: Schedule opened" and the file's name; after a failure
-// the bottom line names the file that was not read in full. twConfig.txt is
-// not touched.
+// File menu "&Open schedule...": the file is checked first (see
+// schedule_check.h). One that cannot be read is reported as a failed
+// twConfig.txt is, with its path; one that is not a schedule is refused with
+// "Not a schedule file: <path> (line N: ...)" / "Error!". Either way the
+// panels are untouched and the bottom line reads "Schedule not opened:
+// <name>". A schedule is loaded into the panels as "&RestoreSettings" loads
+// twConfig.txt (line by line through the panels' rules, then the trade
+// texts, the Calculate tab and the captions) and the bottom line reads
+// "Schedule opened: <name>". twConfig.txt is not touched. The top line is
+// left to the pointer hints: a last action written there would outlive the
+// next command, which writes only the bottom line.
 SettingsCommandResult openScheduleCommand(
     const QString &path, FeePanelModel &panel, MessageBoxes &boxes);
 // File menu "Save schedule &as...": the panels and the trade texts written
 // to path as "&SaveSettings" writes twConfig.txt, through the replacing
-// writer. On success the lines read "Last Action: Schedule saved" and the
-// file's name; a failure has been reported by the writer and changes no line.
+// writer. On success the bottom line reads "Schedule saved: <name>"; a
+// failure has been reported by the writer and changes no line.
 SettingsCommandResult saveScheduleCommand(
     const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
-QString statusScheduleOpened(); // "Last Action: Schedule opened"
-QString statusScheduleSaved(); // "Last Action: Schedule saved"
+QString statusScheduleOpened(const QString &name); // "Schedule opened: <name>"
+QString statusScheduleNotOpened(const QString &name); // "Schedule not opened: <name>"
+QString statusScheduleSaved(const QString &name); // "Schedule saved: <name>"
 // The filters of the schedule file dialogs.
 QStringList scheduleFilters(); // "Schedules (*.txt)", "All files (*)"
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/explorer/explorer_window.h"
 
-#include "core/calc/numbers.h"
 #include "core/platform.h"
 #include "core/window/main_window_model.h"
 #include "gui/common/look.h"
@@ -18,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -265,10 +263,8 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
         auto *box = new TextBox(this, 20);
         box->setObjectName(QLatin1String(name));
         box->setAccessibleName(accessibleName);
-        // Only what decimalNumber reads can be typed: the half-typed "-" and
-        // "5." pass on the way.
-        box->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(decimalNumberPattern()), box));
+        // The box keeps what is typed, as every box does; the model names a
+        // text that is no number beside it.
         box->setMaximumWidth(110);
         return box;
     };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calc/numbers.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -56,6 +55,7 @@ void TestNumbers::valnumReadsTheLeadingNumber_data()
     QTest::newRow("sign after blanks") << QStringLiteral("  - 3") << -3.0 << true;
     QTest::newRow("sign alone") << QStringLiteral("-") << 0.0 << false;
     QTest::newRow("point alone") << QStringLiteral(".") << 0.0 << false;
+    QTest::newRow("point first") << QStringLiteral(".5") << 0.5 << true;
     QTest::newRow("two signs") << QStringLiteral("--3") << 0.0 << false;
     QTest::newRow("trailing point") << QStringLiteral("7.") << 7.0 << true;
     QTest::newRow("second point stops") << QStringLiteral("1.2.3") << 1.2 << false;
@@ -282,9 +282,6 @@ void TestNumbers::decimalNumberTakesNothingElse()
     QFETCH(QString, text);
     QFETCH(std::optional<double>, number);
     QCOMPARE(decimalNumber(text), number);
-    // A box's validator takes the same texts whole.
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(decimalNumberPattern()));
-    QCOMPARE(pattern.match(text).hasMatch(), number.has_value() || text.size() == 400);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

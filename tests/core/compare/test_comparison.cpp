@@ -69,33 +69,71 @@ private Q_SLOTS:
         QCOMPARE(columns[1].path, QStringLiteral("/brokers/flat 12.txt"));
         QCOMPARE(columns[2].header(), QStringLiteral("rate.txt"));
 
-        QCOMPARE(comparisonTabText(columns),
-            QStringLiteral("\tCurrent\tflat 12.txt (cheapest)\trate.txt\n"
-                           "Amount risked\t£5064.99\t£5037.00\t£5075.00\n"
-                           "Break-even (report)\t£5.105\t£5.049\t£5.126\n"
-                           "Exact break-even\t£5.105\t£5.049\t£5.127\n"
-                           "Fees\t£104.98\t£49.00\t£135.00\n"
-                           "Commission on purchase\t£39.99\t£12.00\t£50.00\n"
-                           "Commission on sale\t£39.99\t£12.00\t£60.00\n"
-                           "Stamp duty\t£25.00\t£25.00\t£25.00\n"
-                           "Levy\t£0.00\t£0.00\t£0.00\n"
-                           "Amount recovered\t£5960.01\t£5988.00\t£5940.00\n"
-                           "Margin\t17.67%\t18.88%\t17.04%\n"
-                           "Net profit\t£895.02\t£951.00\t£865.00\n"));
+        // The CSV: plain numbers a spreadsheet reads, the trade they are for,
+        // CR LF.
+        QCOMPARE(comparisonCsv(columns, workedExample),
+            QByteArray("schedule,currency,units,purchase,selling,amount_risked,breakeven,"
+                       "exact_breakeven,fees,commission_purchase,commission_sale,stamp_duty,levy,"
+                       "recovered,margin_pct,net_profit,cheapest,errors\r\n"
+                       "Current,\xC2\xA3,1000,5,6,5064.99,5.105,5.105,104.98,39.99,39.99,25.00,"
+                       "0.00,5960.01,17.67,895.02,,\r\n"
+                       "/brokers/flat 12.txt,\xC2\xA3,1000,5,6,5037.00,5.049,5.049,49.00,12.00,"
+                       "12.00,25.00,0.00,5988.00,18.88,951.00,yes,\r\n"
+                       "/brokers/rate.txt,\xC2\xA3,1000,5,6,5075.00,5.126,5.127,135.00,50.00,60.00,"
+                       "25.00,0.00,5940.00,17.04,865.00,,\r\n"));
     }
 
-    // Ties mark every tied column; a schedule in dollars shows dollars.
-    void tiesAndCurrencies()
+    // Pounds and dollars are not the same money: only the columns in the
+    // currency of "Current" (or, without it, of the first column that has
+    // figures) are ranked; ties mark each.
+    void rankingInOneCurrency_data()
     {
-        const FeeSettings dollars
-            = test::defaultScheduleWith([](FeeSettings &f) { f.pubcurrency = Currency::Dollar; });
-        const std::vector<ScheduleColumn> columns
-            = compareSchedules({ { QString(), test::defaultSchedule(), QString() },
-                                   { QStringLiteral("us.txt"), dollars, QString() } },
+        QTest::addColumn<bool>("withCurrent"); // the default schedule in pounds first
+        QTest::addColumn<QStringList>("headers");
+
+        QTest::newRow("Current in pounds")
+            << true
+            << QStringList { u"Current"_qs, u"us.txt (other currency, not ranked)"_qs,
+                   u"flat.txt (cheapest)"_qs, u"same.txt"_qs, u"gone.txt"_qs };
+        QTest::newRow("no Current: the first file's currency")
+            << false
+            << QStringList { u"us.txt (cheapest)"_qs, u"flat.txt (other currency, not ranked)"_qs,
+                   u"same.txt (other currency, not ranked)"_qs, u"gone.txt"_qs };
+    }
+
+    void rankingInOneCurrency()
+    {
+        QFETCH(bool, withCurrent);
+        QFETCH(QStringList, headers);
+        // Dollars a little cheaper than the flat £12: it would win if a
+        // dollar counted as a pound.
+        const FeeSettings dollars = test::defaultScheduleWith([](FeeSettings &f) {
+            f.pubcurrency = Currency::Dollar;
+            f.chkCommission = f.chkMin = f.chkMax = false;
+            f.chkFlat = true;
+            f.txtFlat = u"1"_qs;
+        });
+        std::vector<ScheduleSource> sources;
+        if (withCurrent)
+            sources.push_back({ QString(), test::defaultSchedule(), QString() });
+        sources.push_back({ u"us.txt"_qs, dollars, QString() });
+        sources.push_back({ u"flat.txt"_qs, test::flatSchedule(), QString() });
+        sources.push_back({ u"same.txt"_qs, test::defaultSchedule(), QString() });
+        sources.push_back({ u"gone.txt"_qs, std::nullopt, u"gone.txt: no such file"_qs });
+        const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
+        QStringList shown;
+        for (const ScheduleColumn &c : columns)
+            shown.append(c.header());
+        QCOMPARE(shown, headers);
+        QCOMPARE(columns[withCurrent ? 1 : 0].figures.last(), QStringLiteral("$973.00"));
+
+        // A tie in the ranked currency marks both.
+        const std::vector<ScheduleColumn> tie
+            = compareSchedules({ { QString(), test::flatSchedule(), QString() },
+                                   { u"flat.txt"_qs, test::flatSchedule(), QString() } },
                 workedExample);
-        QVERIFY(columns[0].cheapest);
-        QVERIFY(columns[1].cheapest);
-        QCOMPARE(columns[1].figures.last(), QStringLiteral("$895.02"));
+        QVERIFY(tie[0].cheapest);
+        QVERIFY(tie[1].cheapest);
     }
 
     // A file that cannot be read, and a schedule whose request fails, keep
@@ -112,26 +150,21 @@ private Q_SLOTS:
             workedExample);
         QVERIFY(columns[0].cheapest);
         QCOMPARE(columns[1].figures, QStringList());
-        QCOMPARE(columns[1].problems,
-            (QStringList { QStringLiteral("Error, ") + missing, u"invalid file name"_qs }));
+        QCOMPARE(columns[1].problems, QStringList { missing + u": no such file"_qs });
         QVERIFY(!columns[1].cheapest);
         QCOMPARE(columns[2].problems,
             QStringList { u"Error009: Commission must be greater than 0% and less then 100%"_qs });
         QVERIFY(!columns[2].cheapest);
 
-        const QByteArray csv = comparisonCsv(columns);
-        const QList<QByteArray> lines = csv.split('\n');
-        QCOMPARE(lines[0], ",Current (cheapest),gone.txt,zero.txt");
-        QCOMPARE(lines[1],
-            "Amount risked,\xC2\xA3"
-            "5037.00,\"Error, "
-                + missing.toUtf8()
-                + "; invalid file name\",Error009: Commission must be greater than 0% and less "
-                  "then 100%");
-        QCOMPARE(lines[2],
-            "Break-even (report),\xC2\xA3"
-            "5.049,,");
-        QCOMPARE(lines.size(), 13); // a header, eleven rows, and the end of the last
+        QCOMPARE(comparisonCsv(columns, workedExample).split('\n').mid(1),
+            (QList<QByteArray> {
+                "Current,\xC2\xA3,1000,5,6,5037.00,5.049,5.049,49.00,12.00,12.00,25.00,0.00,"
+                "5988.00,18.88,951.00,yes,\r",
+                missing.toUtf8() + ",,1000,5,6,,,,,,,,,,,,," + missing.toUtf8()
+                    + ": no such file\r",
+                "zero.txt,\xC2\xA3,1000,5,6,,,,,,,,,,,,,Error009: Commission must be greater than "
+                "0% and less then 100%\r",
+                "" }));
     }
 
     void readingASchedule()
@@ -144,8 +177,11 @@ private Q_SLOTS:
             *read.fees, test::defaultScheduleWith([](FeeSettings &f) { f.txtFlat = u"12"_qs; }));
         const QString cut = m_dir.filePath(QStringLiteral("cut.txt"));
         QVERIFY(test::writeFile(cut, QByteArrayLiteral("1.00\r\n")));
-        QCOMPARE(
-            readSchedule(cut).fileError, QStringLiteral("Error: 62\r\nInput past end of file"));
+        const ScheduleSource cutShort = readSchedule(cut);
+        QVERIFY(!cutShort.fees);
+        QCOMPARE(cutShort.problem,
+            QStringLiteral("Not a schedule file: %1 (line 2: missing, the file ends after line 1)")
+                .arg(cut));
     }
 
     // The list of files is kept in twSchedules.txt beside the settings file:
@@ -218,7 +254,7 @@ private Q_SLOTS:
         s.fake.fileAnswers = { folder.filePath(QStringLiteral("table.csv")) };
         model->saveCsv();
         QCOMPARE(test::readFile(folder.filePath(QStringLiteral("table.csv"))),
-            comparisonCsv(model->columns()));
+            comparisonCsv(model->columns(), main.trade()));
         QVERIFY(s.fake.boxes.isEmpty());
     }
 

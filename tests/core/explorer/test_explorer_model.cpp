@@ -347,8 +347,15 @@ private Q_SLOTS:
         QTest::newRow("no price reaches it")
             << trade("1000", "5", "6") << u"99999999999"_qs << u"not yet"_qs
             << QStringList { u"Exact break-even £5.105"_qs, u"Selling price £6.000"_qs }
-            << QStringList { u"£5.105"_qs, noAnswerText(), u"not a number"_qs, u"£5.105"_qs,
-                   u"£6.000"_qs };
+            << QStringList { u"£5.105"_qs, noAnswerText(), u"Not a number: not yet"_qs,
+                   u"£5.105"_qs, u"£6.000"_qs };
+        // The box's text is never read as another number: no marker, and the
+        // text named as typed.
+        QTest::newRow("texts that are no numbers")
+            << trade("1000", "5", "6") << u"12,5"_qs << u"abc-1e308nan"_qs
+            << QStringList { u"Exact break-even £5.105"_qs, u"Selling price £6.000"_qs }
+            << QStringList { u"£5.105"_qs, u"Not a number: 12,5"_qs,
+                   u"Not a number: abc-1e308nan"_qs, u"£5.105"_qs, u"£6.000"_qs };
         // The report's two-step estimate lands a thousandth low.
         QTest::newRow("the estimate differs")
             << trade("20000", "1", "1.2") << QString() << QString()
@@ -464,7 +471,11 @@ private Q_SLOTS:
         QTest::newRow("From empty")
             << QString() << u"4"_qs << unchanged << u"From needs a price, such as 2.5"_qs;
         QTest::newRow("To half typed")
-            << u"2"_qs << u"4."_qs << unchanged << u"To needs a price, such as 2.5"_qs;
+            << u"2"_qs << u"4."_qs << unchanged << u"To is not a number: 4."_qs;
+        QTest::newRow("To with an exponent")
+            << u"2"_qs << u"1e308"_qs << unchanged << u"To is not a number: 1e308"_qs;
+        QTest::newRow("From with a decimal comma")
+            << u"12,5"_qs << u"20"_qs << unchanged << u"From is not a number: 12,5"_qs;
         QTest::newRow("From below 0")
             << u"-1"_qs << u"4"_qs << unchanged << u"From cannot be below 0"_qs;
         QTest::newRow("To beyond the largest price")

@@ -84,7 +84,56 @@ private Q_SLOTS:
         QCOMPARE(read.error.number, error);
         if (error)
             QCOMPARE(read.error.description, errorDescription(error));
+        QVERIFY(!read.cut);
         QCOMPARE(openFdCount(), fds);
+        // The same bytes in memory read the same.
+        const TextLines inMemory = textLinesOf(content, maxLines);
+        QCOMPARE(inMemory.lines, lines);
+        QCOMPARE(inMemory.error.number, error);
+        QVERIFY(!inMemory.cut);
+    }
+
+    // A byte limit: the lines that end within it, and cut when more of the
+    // file follows it, from a file and from memory alike.
+    void readtextlinesStopsAtItsByteLimit_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("error");
+
+        const QString a = QStringLiteral("a");
+        const QString b = QStringLiteral("b");
+        QTest::newRow("the whole file within the limit")
+            << QByteArray("a\r\nb\r\n") << 3 << 6 << QStringList { a, b } << false << 62;
+        QTest::newRow("the limit falls inside a line: it is left out")
+            << QByteArray("a\r\nbbbb\r\n") << 3 << 5 << QStringList { a } << true << 0;
+        QTest::newRow("the limit falls just after a line end")
+            << QByteArray("a\r\nb\r\nc") << 3 << 6 << QStringList { a, b } << true << 0;
+        QTest::newRow("one line longer than the limit")
+            << QByteArray(40000, 'x') << 3 << 20000 << QStringList {} << true << 0;
+        QTest::newRow("enough lines before the limit: not cut")
+            << QByteArray("a\r\nb\r\nc\r\nd\r\n") << 2 << 8 << QStringList { a, b } << false << 0;
+    }
+
+    void readtextlinesStopsAtItsByteLimit()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, maxLines);
+        QFETCH(int, maxBytes);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, cut);
+        QFETCH(int, error);
+        const QString path = at(QStringLiteral("lines.txt"));
+        QVERIFY(writeFile(path, content));
+        for (const TextLines &read :
+            { readTextLines(path, maxLines, maxBytes), textLinesOf(content, maxLines, maxBytes) }) {
+            QCOMPARE(read.lines, lines);
+            QCOMPARE(read.cut, cut);
+            QCOMPARE(read.error.number, error);
+        }
     }
 
     void readtextlinesFailures_data()

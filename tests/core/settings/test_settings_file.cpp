@@ -279,6 +279,10 @@ void TestSettingsFile::currencyLine_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("ptm");
     QTest::newRow("pound") << QByteArray("\xA3") << pound << u"PTM Levy (pence)"_s;
+    // As a Linux editor saves it.
+    QTest::newRow("pound in UTF-8") << QByteArray("\xC2\xA3") << pound << u"PTM Levy (pence)"_s;
+    QTest::newRow("a blank before pound in UTF-8")
+        << QByteArray(" \xC2\xA3") << u"$"_s << u"PTM Levy (cents)"_s;
     QTest::newRow("dollar") << QByteArray("$") << u"$"_s << u"PTM Levy (cents)"_s;
     QTest::newRow("blank before pound") << QByteArray(" \xA3") << u"$"_s << u"PTM Levy (cents)"_s;
     QTest::newRow("blank after pound") << QByteArray("\xA3 ") << u"$"_s << u"PTM Levy (cents)"_s;

@@ -191,8 +191,8 @@ private Q_SLOTS:
         QCOMPARE(saved,
             QByteArrayLiteral("1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12.50\r\n0\r\n0\r\n"
                               "0\r\n1\r\n1\r\n1\r\n$\r\n1000\r\n5\r\n6\r\n\r\n\r\n\r\n\r\n\r\n"));
-        QCOMPARE(s.model->statusTop(), QStringLiteral("Last Action: Schedule saved"));
-        QCOMPARE(s.model->statusBot(), QStringLiteral("Cheap Broker.txt"));
+        QCOMPARE(s.model->statusTop(), ready);
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Schedule saved: Cheap Broker.txt"));
         QCOMPARE(test::readFile(m_dir.filePath(QStringLiteral("twConfig.txt"))), config);
 
         Started fresh(m_dir.path());
@@ -206,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(fresh.model->fees().captions().flat, QStringLiteral("Flat Commission ($)"));
         QVERIFY(fresh.model->fees().row(FeeRow::Flat).ticked);
         QCOMPARE(fresh.model->getunits(), QStringLiteral("1000"));
-        QCOMPARE(fresh.model->statusTop(), QStringLiteral("Last Action: Schedule opened"));
-        QCOMPARE(fresh.model->statusBot(), QStringLiteral("Cheap Broker.txt"));
+        QCOMPARE(fresh.model->statusTop(), ready);
+        QCOMPARE(fresh.model->statusBot(), QStringLiteral("Schedule opened: Cheap Broker.txt"));
         fresh.fake.fileAnswers = { m_dir.filePath(QStringLiteral("again.txt")) };
         fresh.model->saveScheduleAs();
         QCOMPARE(fresh.fake.fileQuestions.last().folder, m_dir.filePath(QStringLiteral("brokers")));
@@ -215,34 +215,68 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(m_dir.filePath(QStringLiteral("twConfig.txt"))), config);
     }
 
-    // A schedule cut short: the reporter's message, what was read stays,
-    // and the bottom line names the file; a cancelled dialog does nothing.
+    // A file that is not a schedule, or cannot be read, is refused whole:
+    // its message, the panels and twConfig.txt as they were, and the bottom
+    // line names it; a cancelled dialog does nothing.
+    void scheduleThatFailsToOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // null: no such file
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message"); // %1: the file's path
+
+        QTest::newRow("cut short") << u"short.txt"_qs << QByteArray("2.5\r\n5\r\n") << u"Error!"_qs
+                                   << u"Not a schedule file: %1 (line 3: missing, the file ends "
+                                      "after line 2)"_qs;
+        QTest::newRow("a shopping list")
+            << u"shopping.txt"_qs << QByteArray("Milk\nEggs\n1\n0\nBread\n") << u"Error!"_qs
+            << u"Not a schedule file: %1 (line 1: the commission rate is not a number)"_qs;
+        QTest::newRow("gone") << u"gone.txt"_qs << QByteArray() << u"File Save Error!"_qs
+                              << u"Error, %1\r\n invalid file name"_qs;
+    }
+
     void scheduleThatFailsToOpen()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
         Started s(m_dir.path());
-        const QString shortFile = m_dir.filePath(QStringLiteral("short.txt"));
-        QVERIFY(test::writeFile(shortFile, QByteArrayLiteral("2.5\r\n5\r\n")));
+        const QString config = m_dir.filePath(QStringLiteral("twConfig.txt"));
+        const QByteArray configBytes = test::readFile(config);
+        const QString path = m_dir.filePath(name);
+        if (!bytes.isNull())
+            QVERIFY(test::writeFile(path, bytes));
+        const FeeSettings before = s.model->fees().feeSettings();
         s.fake.fileAnswers = { std::nullopt };
         s.model->openSchedule();
         QVERIFY(s.fake.boxes.isEmpty());
         QCOMPARE(s.model->statusBot(), ready);
 
-        s.fake.fileAnswers = { shortFile };
+        s.model->focus3();
+        s.fake.fileAnswers = { path };
         s.model->openSchedule();
         QCOMPARE(s.fake.boxes.size(), 1);
-        QCOMPARE(s.fake.boxes[0].text, QStringLiteral("Error: 62\r\nInput past end of file"));
-        QCOMPARE(s.model->fees().row(FeeRow::Commission).text, QStringLiteral("2.5"));
-        QCOMPARE(s.model->fees().row(FeeRow::Min).text, QStringLiteral("5"));
-        QCOMPARE(s.model->fees().row(FeeRow::Max).text, QStringLiteral("39.99"));
-        QCOMPARE(s.model->tab(), Tab::Variables);
+        QCOMPARE(s.fake.boxes[0].title, title);
+        QCOMPARE(s.fake.boxes[0].text, message.arg(path));
+        QCOMPARE(s.model->fees().feeSettings(), before);
+        QCOMPARE(s.model->fees().captions().flat, QStringLiteral("Flat Commission (\u00A3)"));
+        QCOMPARE(s.model->tab(), Tab::Results);
         QCOMPARE(s.model->statusTop(), ready);
-        QCOMPARE(s.model->statusBot(), QStringLiteral("Settings not fully loaded: ") + shortFile);
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Schedule not opened: ") + name);
+        QCOMPARE(test::readFile(config), configBytes);
+        QFile::remove(path);
+    }
 
+    void scheduleThatFailsToSave()
+    {
+        Started s(m_dir.path());
         s.fake.fileAnswers = { m_dir.filePath(QStringLiteral("no folder/x.txt")) };
         s.model->saveScheduleAs();
-        QCOMPARE(s.fake.boxes.size(), 2);
-        QCOMPARE(s.fake.boxes[1].title, QStringLiteral("File Save Error!"));
+        QCOMPARE(s.fake.boxes.size(), 1);
+        QCOMPARE(s.fake.boxes[0].title, QStringLiteral("File Save Error!"));
         QCOMPARE(s.model->statusTop(), ready);
+        QCOMPARE(s.model->statusBot(), ready);
     }
 
     void focusOperationsSelectTabs()

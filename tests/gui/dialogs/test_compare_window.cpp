@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "gui/dialogs/compare_window.h"
+#include "gui/qt_platform.h"
 #include "user_input.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace tarnwick;
 using tarnwick::test::AppFixture;
@@ -138,57 +144,42 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
             flat.toUtf8() + '\n' + rate.toUtf8() + '\n');
 
+        // Copy and Save as CSV... give the same bytes as tarnwick-calc
+        // --compare: plain numbers, the trade they are for, CR LF.
+        const QByteArray csvBytes
+            = "schedule,currency,units,purchase,selling,amount_risked,breakeven,exact_breakeven,"
+              "fees,commission_purchase,commission_sale,stamp_duty,levy,recovered,margin_pct,"
+              "net_profit,cheapest,errors\r\n"
+              "Current,\xC2\xA3,1000,5,6,5064.99,5.105,5.105,104.98,39.99,39.99,25.00,0.00,"
+              "5960.01,17.67,895.02,,\r\n"
+            + flat.toUtf8()
+            + ",\xC2\xA3,1000,5,6,5037.00,5.049,5.049,49.00,12.00,12.00,25.00,0.00,5988.00,"
+              "18.88,951.00,yes,\r\n"
+            + rate.toUtf8()
+            + ",\xC2\xA3,1000,5,6,5075.00,5.126,5.127,135.00,50.00,60.00,25.00,0.00,5940.00,"
+              "17.04,865.00,,\r\n";
         QGuiApplication::clipboard()->clear();
         press(Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(QGuiApplication::clipboard()->text(), threeColumns);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text().toUtf8(), csvBytes);
 
         const QString csv = app.dir.filePath(QStringLiteral("brokers.csv"));
         app.fake.fileAnswers = { csv };
         press(Qt::Key_V, Qt::AltModifier);
         QTRY_VERIFY(QFile::exists(csv));
-        QCOMPARE(test::readFile(csv),
-            QByteArray(",Current,flat.txt (cheapest),rate.txt\n"
-                       "Amount risked,\xC2\xA3"
-                       "5064.99,\xC2\xA3"
-                       "5037.00,\xC2\xA3"
-                       "5075.00\n"
-                       "Break-even (report),\xC2\xA3"
-                       "5.105,\xC2\xA3"
-                       "5.049,\xC2\xA3"
-                       "5.126\n"
-                       "Exact break-even,\xC2\xA3"
-                       "5.105,\xC2\xA3"
-                       "5.049,\xC2\xA3"
-                       "5.127\n"
-                       "Fees,\xC2\xA3"
-                       "104.98,\xC2\xA3"
-                       "49.00,\xC2\xA3"
-                       "135.00\n"
-                       "Commission on purchase,\xC2\xA3"
-                       "39.99,\xC2\xA3"
-                       "12.00,\xC2\xA3"
-                       "50.00\n"
-                       "Commission on sale,\xC2\xA3"
-                       "39.99,\xC2\xA3"
-                       "12.00,\xC2\xA3"
-                       "60.00\n"
-                       "Stamp duty,\xC2\xA3"
-                       "25.00,\xC2\xA3"
-                       "25.00,\xC2\xA3"
-                       "25.00\n"
-                       "Levy,\xC2\xA3"
-                       "0.00,\xC2\xA3"
-                       "0.00,\xC2\xA3"
-                       "0.00\n"
-                       "Amount recovered,\xC2\xA3"
-                       "5960.01,\xC2\xA3"
-                       "5988.00,\xC2\xA3"
-                       "5940.00\n"
-                       "Margin,17.67%,18.88%,17.04%\n"
-                       "Net profit,\xC2\xA3"
-                       "895.02,\xC2\xA3"
-                       "951.00,\xC2\xA3"
-                       "865.00\n"));
+        QCOMPARE(test::readFile(csv), csvBytes);
+
+        // tarnwick-calc --compare on the same files and trade: the same
+        // bytes, but for the row of the fee panel, which it has not.
+        QProcess calc;
+        calc.start(QStringLiteral(TARNWICK_CALC_PATH),
+            { QStringLiteral("--compare"), flat, QStringLiteral("--compare"), rate,
+                QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") });
+        QVERIFY(calc.waitForFinished(60000));
+        QByteArray withoutCurrent = csvBytes;
+        withoutCurrent.remove(withoutCurrent.indexOf("Current,"),
+            withoutCurrent.indexOf(flat.toUtf8()) - withoutCurrent.indexOf("Current,"));
+        QCOMPARE(calc.readAllStandardOutput(), withoutCurrent);
+        QCOMPARE(calc.exitCode(), 0);
         QVERIFY(app.fake.boxes.isEmpty());
 
         // The next run finds the same columns.
@@ -217,8 +208,7 @@ private Q_SLOTS:
         QTableWidget *table = compare->table();
         QCOMPARE(headers(table),
             (QStringList { u"Current"_qs, u"gone.txt"_qs, u"flat.txt (cheapest)"_qs }));
-        QCOMPARE(table->item(0, 1)->text(),
-            QStringLiteral("Error, ") + gone + QStringLiteral("\ninvalid file name"));
+        QCOMPARE(table->item(0, 1)->text(), gone + QStringLiteral(": no such file"));
         QCOMPARE(table->rowSpan(0, 1), 11);
         QCOMPARE(table->item(10, 2)->text(), QStringLiteral("£951.00"));
 
@@ -233,6 +223,115 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(app.dir.filePath(QStringLiteral("twSchedules.txt"))),
             flat.toUtf8() + '\n');
         QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // A shopping list and a schedule in dollars, added with the keyboard:
+    // the list keeps its column, says why it is no schedule and is never
+    // the cheapest, however free of fees it would seem; the dollars are not
+    // ranked against the pounds of "Current".
+    void onlySchedulesInOneCurrencyAreRanked()
+    {
+        CompareFixture app;
+        CompareWindow *compare = app.openWithFlat();
+        QVERIFY(compare);
+        const QString shopping = app.writeSchedule(QStringLiteral("shopping.txt"),
+            QByteArrayLiteral("Milk\nEggs\nBread\nButter\nCheese\nApples\nPears\nRice\n"));
+        QByteArray dollarBytes = flatFile;
+        dollarBytes.replace("\xA3", "$").replace("\r\n12\r\n", "\r\n1\r\n");
+        const QString dollars = app.writeSchedule(QStringLiteral("us.txt"), dollarBytes);
+        app.fake.fileAnswers = { shopping, dollars };
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.fake.fileQuestions.size(), 2);
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.fake.fileQuestions.size(), 3);
+        QTableWidget *table = compare->table();
+        QCOMPARE(headers(table),
+            (QStringList { u"Current"_qs, u"flat.txt (cheapest)"_qs, u"shopping.txt"_qs,
+                u"us.txt (other currency, not ranked)"_qs }));
+        QCOMPARE(table->item(0, 2)->text(),
+            QStringLiteral("Not a schedule file: %1 (line 1: the commission rate is not a number)")
+                .arg(shopping));
+        QCOMPARE(table->rowSpan(0, 2), 11);
+        QCOMPARE(table->item(10, 3)->text(), QStringLiteral("$973.00"));
+        QVERIFY(table->horizontalHeaderItem(1)->font().bold());
+        QVERIFY(!table->horizontalHeaderItem(3)->font().bold());
+        QVERIFY(app.fake.boxes.isEmpty());
+    }
+
+    // The desktop's file dialog of "Add..." belongs to the compare window,
+    // which has the keyboard again once it closes: keys typed next must not
+    // land in the main window's boxes.
+    void addsFileDialogBelongsToTheCompareWindow()
+    {
+        CompareFixture app;
+        const QString flat = app.writeSchedule(QStringLiteral("flat.txt"), flatFile);
+        // The program as it runs, but for its boxes and folders.
+        QtFileDialogs dialogs;
+        Platform platform { app.fake, app.fake, app.fake, app.fake, dialogs };
+        MainWindow main(platform);
+        dialogs.setParentWindow(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY(test::waitForActive(&main));
+        press(Qt::Key_K, Qt::ControlModifier);
+        CompareWindow *compare = main.compareWindow();
+        QVERIFY(compare && test::waitForActive(compare));
+
+        // The dialog opens a moment after the key (the button shows its
+        // press first), and runs its own event loop: answer it from there.
+        QWidget *owner = nullptr;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            owner = dialog->parentWidget();
+            dialog->selectFile(flat);
+            static_cast<QDialog *>(dialog)->accept(); // public there
+        });
+        answer.start();
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(compare->model().schedules(), QStringList { flat });
+        QCOMPARE(owner, compare);
+    }
+
+    // A box the compare window shows (here: a CSV that cannot be written)
+    // belongs to it too.
+    void itsBoxesBelongToTheCompareWindow()
+    {
+        CompareFixture app;
+        // The program as it runs, but for its file dialogs and folders.
+        QtMessageBoxes boxes;
+        Platform platform { boxes, app.fake, app.fake, app.fake, app.fake };
+        MainWindow main(platform);
+        boxes.setParentWindow(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY(test::waitForActive(&main));
+        press(Qt::Key_K, Qt::ControlModifier);
+        CompareWindow *compare = main.compareWindow();
+        QVERIFY(compare && test::waitForActive(compare));
+
+        // The box opens a moment after the key (the button shows its press
+        // first), and runs its own event loop: answer it from there.
+        QWidget *owner = nullptr;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            owner = box->parentWidget();
+            box->accept();
+        });
+        answer.start();
+        app.fake.fileAnswers = { app.dir.filePath(QStringLiteral("no folder/table.csv")) };
+        press(Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(owner);
+        QCOMPARE(owner, compare);
     }
 
     // The window follows what the user types in either panel, keystroke by
@@ -332,16 +431,31 @@ private Q_SLOTS:
                                   "0\r\n0\r\n$\r\n300\r\n1.25\r\n1.5\r\n\r\n\r\n\r\n\r\n\r\n";
         const QString path = app.writeSchedule(QStringLiteral("broker b.txt"), source);
         QVERIFY(app.activate());
+        const QString top = app.statusTop();
 
         app.fake.fileAnswers = { path };
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_O);
         QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Open schedule"));
-        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule opened"));
-        QCOMPARE(app.statusBot(), QStringLiteral("broker b.txt"));
+        // One line tells what was done: the bottom one, as for every command.
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule opened: broker b.txt"));
         QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("2.5"));
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QStringLiteral("300"));
+        QCOMPARE(app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission ($)"));
+
+        // The next command leaves no line telling of the schedule.
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_R);
+        QCOMPARE(app.statusBot(), QStringLiteral("Variables restored from config file"));
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("1.00"));
+        app.fake.fileAnswers = { path };
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_O);
 
         const QString copy = app.dir.filePath(QStringLiteral("copy.txt"));
         app.fake.fileAnswers = { copy };
@@ -350,32 +464,42 @@ private Q_SLOTS:
         press(Qt::Key_H); // "Save sc&hedule as..."
         QCOMPARE(app.fake.fileQuestions.last().title, QStringLiteral("Save schedule as"));
         QCOMPARE(test::readFile(copy), source);
-        QCOMPARE(app.statusTop(), QStringLiteral("Last Action: Schedule saved"));
-        QCOMPARE(app.statusBot(), QStringLiteral("copy.txt"));
+        QCOMPARE(app.statusTop(), top);
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule saved: copy.txt"));
         QCOMPARE(app.settingsBytes(), config);
         QVERIFY(app.fake.boxes.isEmpty());
     }
 
-    // A schedule cut short: the reporter's box, what was read stays on the
-    // panel, the rest is as it was.
-    void aScheduleThatFailsToOpen()
+    // A shopping list chosen as a schedule is refused whole: its box, the
+    // panels, the captions, the tab and twConfig.txt as they were, and the
+    // bottom line names it.
+    void aFileThatIsNoScheduleIsRefused()
     {
         CompareFixture app;
         app.start();
-        const QString path
-            = app.writeSchedule(QStringLiteral("short.txt"), QByteArrayLiteral("2.5\r\n5\r\n"));
+        const QByteArray config = app.settingsBytes();
+        const QString path = app.writeSchedule(QStringLiteral("shopping.txt"),
+            QByteArrayLiteral("Milk\nEggs\nBread\nButter\nCheese\nApples\nPears\nRice\n"
+                              "Pasta\nTea\nCoffee\nSugar\nFlour\nOil\nSalt\nPepper\nJam\n"));
         QVERIFY(app.activate());
+        const QStringList panels = app.visiblePanels();
         app.fake.fileAnswers = { path };
         press(Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         press(Qt::Key_O);
         QCOMPARE(app.fake.boxes.size(), 1);
-        QCOMPARE(app.fake.boxes[0].text, QStringLiteral("Error: 62\r\nInput past end of file"));
-        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("2.5"));
-        QCOMPARE(app.find<QLineEdit>("txtMin")->text(), QStringLiteral("5"));
-        QCOMPARE(app.find<QLineEdit>("txtMax")->text(), QStringLiteral("39.99"));
-        QCOMPARE(app.statusBot(), QStringLiteral("Settings not fully loaded: ") + path);
-        QCOMPARE(app.visiblePanels(), QStringList { QStringLiteral("CtlVar1") });
+        QCOMPARE(app.fake.boxes[0].title, QStringLiteral("Error!"));
+        QCOMPARE(app.fake.boxes[0].text,
+            QStringLiteral("Not a schedule file: %1 (line 1: the commission rate is not a number)")
+                .arg(path));
+        QCOMPARE(app.find<QLineEdit>("txtCommission")->text(), QStringLiteral("1.00"));
+        QVERIFY(app.find<QCheckBox>("ChkCommission")->isChecked());
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), QString());
+        QCOMPARE(
+            app.find<QCheckBox>("ChkFlat")->text(), QStringLiteral("Flat Commission (\u00A3)"));
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule not opened: shopping.txt"));
+        QCOMPARE(app.visiblePanels(), panels);
+        QCOMPARE(app.settingsBytes(), config);
     }
 };
 

@@ -287,8 +287,10 @@ private Q_SLOTS:
         QCOMPARE(part<QLabel>(explorer, "lblSellingPrice")->text(), QStringLiteral("£6.500"));
     }
 
-    // The target boxes take numbers only; each answer is the solver's price,
-    // drawn as a marker, or "none up to 2147483.647".
+    // The target boxes keep what is typed; a text that is no number is
+    // named under its box and sets no target. Each answer is the solver's
+    // price, drawn as a marker, or "none up to 2147483.647". A paste keeps
+    // its first line.
     void targetBoxes()
     {
         ExplorerFixture app;
@@ -303,7 +305,12 @@ private Q_SLOTS:
 
         press(Qt::Key_P, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), profit);
-        type(QStringLiteral("1x0e,0 0"));
+        type(QStringLiteral("12,5"));
+        QCOMPARE(profit->text(), QStringLiteral("12,5"));
+        QCOMPARE(profitPrice->text(), QStringLiteral("Not a number: 12,5"));
+        QCOMPARE(markerX(explorer, MarkerKind::TargetProfit), -1.0);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("1000"));
         QCOMPARE(profit->text(), QStringLiteral("1000"));
         const double profitAt = solverPrice(fees, "1000", "5", { TargetKind::Profit, 1000 });
         QCOMPARE(profitAt, 6.105);
@@ -315,6 +322,10 @@ private Q_SLOTS:
         press(Qt::Key_M, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), margin);
         type(QStringLiteral("-2.5%"));
+        QCOMPARE(margin->text(), QStringLiteral("-2.5%"));
+        QCOMPARE(marginPrice->text(), QStringLiteral("Not a number: -2.5%"));
+        QCOMPARE(markerX(explorer, MarkerKind::TargetMargin), -1.0);
+        press(Qt::Key_Backspace);
         QCOMPARE(margin->text(), QStringLiteral("-2.5"));
         const double marginAt = solverPrice(fees, "1000", "5", { TargetKind::Margin, -2.5 });
         QCOMPARE(marginAt, 4.979);
@@ -332,6 +343,15 @@ private Q_SLOTS:
         press(Qt::Key_A, Qt::ControlModifier);
         press(Qt::Key_Delete);
         QCOMPARE(marginPrice->text(), QString());
+
+        // "60" and a line end, pasted: the first line.
+        QGuiApplication::clipboard()->setText(QStringLiteral("60\n"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(margin->text(), QStringLiteral("60"));
+        QCOMPARE(marginPrice->text(),
+            QStringLiteral("\u00A3")
+                + QString::number(
+                    solverPrice(fees, "1000", "5", { TargetKind::Margin, 60 }), 'f', 3));
     }
 
     // A trade that cannot be calculated: the chart gives way to the messages
@@ -499,6 +519,15 @@ private Q_SLOTS:
         type(QStringLiteral("1"));
         QCOMPARE(part<QLabel>(explorer, "lblRangeNote")->text(),
             QStringLiteral("To must be above From"));
+        // A text that is no number: the box keeps it, the range stays.
+        const PriceRange before = explorer->model().range();
+        type(QStringLiteral("e308"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("1e308"));
+        QCOMPARE(part<QLabel>(explorer, "lblRangeNote")->text(),
+            QStringLiteral("To is not a number: 1e308"));
+        QCOMPARE(explorer->model().range(), before);
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Backspace);
         type(QStringLiteral("0.002"));
         QCOMPARE(part<QLabel>(explorer, "lblRangeNote")->text(), QString());
         QCOMPARE(pointsOf(explorer->curveSeries()),
