@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
-#include "cli/csv.h"
 #include "cli/options.h"
 #include "core/calc/numbers.h"
 #include "core/calc/price_answers.h"
@@ -9,6 +8,7 @@
 #include "core/calc/results_model.h"
 #include "core/calc/trade_csv.h"
 #include "core/compare/comparison.h"
+#include "core/files/csv_reader.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/identity/program_identity.h"

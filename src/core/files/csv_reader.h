@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::cli {
+namespace tarnwick {
 
 // Why a record could not be read as fields.
 enum class CsvProblem {
@@ -101,4 +101,4 @@ private:
 // A short English description of a problem, for the message on stderr.
 const char *csvProblemText(CsvProblem p);
 
-} // namespace tarnwick::cli
+} // namespace tarnwick

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/csv.h"
+#include "core/files/csv_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace tarnwick::cli {
+namespace tarnwick {
 
 CsvReader::CsvReader(
     std::FILE *in, int keptFields, std::size_t bufferSize, std::size_t maxRecordBytes)
@@ -166,4 +166,4 @@ const char *csvProblemText(CsvProblem p)
     return "";
 }
 
-} // namespace tarnwick::cli
+} // namespace tarnwick
