@@ -5,6 +5,7 @@
 #include "core/ledger/deal_fees.h"
 #include "core/ledger/gains_report.h"
 #include "core/ledger/ledger_csv.h"
+#include "core/ledger/ledger_import.h"
 #include "core/ledger/matching.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ inline Stream memoryStream(const QByteArray &bytes)
 }
 
 // The deals of CSV rows (the header is added), fees worked out with the
-// schedule where empty; or the reader's "line N: reason".
+// schedule where empty; or "line N: reason".
 struct ReadLedger
 {
     std::vector<Deal> deals;
@@ -45,22 +46,12 @@ inline ReadLedger readLedgerRows(const QByteArray &rows, const FeeSettings &fees
 {
     const QByteArray csv = QByteArray(ledgerCsvHeader()) + rows;
     const Stream in = memoryStream(csv);
-    LedgerCsvReader reader(in.get());
-    const auto schedule = DealFeeSchedule::read(fees);
-    const DealFeeSchedule *worked = std::get_if<DealFeeSchedule>(&schedule);
+    const ScheduleReading schedule = DealFeeSchedule::read(fees);
+    LedgerCsvDeals reader(in.get(), &schedule);
     ReadLedger read;
-    DealEntry entry;
-    while (reader.next(entry)) {
-        QString reason;
-        if (entry.needsSchedule() && !worked)
-            reason = std::get<QString>(schedule);
-        const auto deal = reason.isEmpty() ? recordedDeal(entry, worked, reason) : std::nullopt;
-        if (!deal) {
-            read.problem = QStringLiteral("line %1: %2").arg(reader.line()).arg(reason);
-            return read;
-        }
-        read.deals.push_back(*deal);
-    }
+    Deal deal;
+    while (reader.next(deal))
+        read.deals.push_back(deal);
     if (reader.problem())
         read.problem = QStringLiteral("line %1: %2")
                            .arg(reader.problem()->line)

@@ -16,6 +16,13 @@ namespace tarnwick {
 
 class DealBook;
 
+// The ledger a program keeps by itself: twLedger.sqlite in the settings
+// folder (root ends in its separator, as settingsPath's does).
+inline QString ledgerPath(const QString &root)
+{
+    return root + QStringLiteral("twLedger.sqlite");
+}
+
 // Why a ledger file could not be opened, read or changed.
 enum class LedgerFailure {
     None,
