@@ -2,6 +2,7 @@
 #include "core/ledger/gains_report.h"
 
 #include "core/calc/trade_csv.h"
+#include "core/ledger/ledger_csv.h"
 
 #include <string_view>
 
@@ -26,9 +27,9 @@ const char *gainsCsvHeader()
 void appendGainsRow(std::string &out, const Matching &matching, const Disposal &d)
 {
     const QDate date = QDate::fromJulianDay(d.day);
-    out += taxYearText(taxYearOf(date)).toLatin1().constData();
+    appendTaxYear(out, taxYearOf(date));
     out.push_back(',');
-    out += date.toString(Qt::ISODate).toLatin1().constData();
+    appendDealDate(out, date);
     out.push_back(',');
     appendText(out, matching.securities.at(d.security));
     out.push_back(',');
@@ -86,7 +87,7 @@ const char *gainsSummaryCsvHeader()
 
 void appendGainsSummaryRow(std::string &out, const TaxYearTotals &t)
 {
-    out += taxYearText(t.year).toLatin1().constData();
+    appendTaxYear(out, t.year);
     out.push_back(',');
     out += std::to_string(t.disposals);
     for (const PenniesSum amount : { t.proceeds, t.costs, t.gains, t.losses, t.netGain() }) {

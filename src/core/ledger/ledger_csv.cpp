@@ -87,7 +87,9 @@ std::optional<Millionths> readPositive(
     return std::nullopt;
 }
 
-void appendDate(std::string &out, const QDate &date)
+} // namespace
+
+void appendDealDate(std::string &out, const QDate &date)
 {
     const int parts[3] = { date.year(), date.month(), date.day() };
     const int widths[3] = { 4, 2, 2 };
@@ -104,7 +106,12 @@ void appendDate(std::string &out, const QDate &date)
     }
 }
 
-} // namespace
+QString dealDateText(const QDate &date)
+{
+    std::string text;
+    appendDealDate(text, date);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 const char *ledgerCsvHeader()
 {
@@ -118,7 +125,7 @@ const char *actionText(DealAction action)
 
 void appendLedgerCsvRow(std::string &out, const Deal &deal)
 {
-    appendDate(out, deal.date);
+    appendDealDate(out, deal.date);
     out.push_back(',');
     const QByteArray security = deal.security.toUtf8();
     appendCsvField(out, std::string_view(security.constData(), std::size_t(security.size())));

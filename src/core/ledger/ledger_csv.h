@@ -26,6 +26,10 @@ const char *ledgerCsvHeader();
 // price as plain decimals, the fees with two decimals.
 void appendLedgerCsvRow(std::string &out, const Deal &deal);
 
+// A date as the ledger writes it: YYYY-MM-DD.
+void appendDealDate(std::string &out, const QDate &date);
+QString dealDateText(const QDate &date);
+
 // The fields of a deal, each read from its text as the CSV reader and a
 // window's box read it: nullopt and the reason when the text is not one.
 // The reasons name the field as the header does ("units must be above 0,

@@ -298,7 +298,11 @@ std::variant<std::unique_ptr<LedgerStore>, LedgerError> LedgerStore::open(
     store->m_version = int(version);
 
     if (store->m_changes) {
-        if (!run(q, "PRAGMA journal_mode = DELETE") || !run(q, "PRAGMA synchronous = FULL"))
+        // A cache of 16 MB holds an import of a hundred thousand deals
+        // until its commit: a smaller one spills pages on the way, each
+        // spill a sync of the journal.
+        if (!run(q, "PRAGMA journal_mode = DELETE") || !run(q, "PRAGMA synchronous = FULL")
+            || !run(q, "PRAGMA cache_size = -16384"))
             return errorOf(q.lastError(), path, false);
         if (version < schemaVersion) {
             if (const LedgerError e = upgrade(db, path); e.failed())

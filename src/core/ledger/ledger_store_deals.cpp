@@ -74,16 +74,17 @@ LedgerError noSuchDeal(const QString &path, std::int64_t id)
         QStringLiteral("%1: there is no deal %2; nothing was changed").arg(path).arg(id));
 }
 
+// The values of a deal's row, for the first eight placeholders.
 void bindDeal(QSqlQuery &q, const Deal &deal, std::int64_t securityId)
 {
-    q.addBindValue(deal.date.toString(Qt::ISODate));
-    q.addBindValue(qint64(securityId));
-    q.addBindValue(QString::fromLatin1(actionText(deal.action)));
-    q.addBindValue(qint64(deal.units));
-    q.addBindValue(qint64(deal.price));
-    q.addBindValue(qint64(deal.fees.commission));
-    q.addBindValue(qint64(deal.fees.stampDuty));
-    q.addBindValue(qint64(deal.fees.levy));
+    q.bindValue(0, dealDateText(deal.date));
+    q.bindValue(1, qint64(securityId));
+    q.bindValue(2, QString::fromLatin1(actionText(deal.action)));
+    q.bindValue(3, qint64(deal.units));
+    q.bindValue(4, qint64(deal.price));
+    q.bindValue(5, qint64(deal.fees.commission));
+    q.bindValue(6, qint64(deal.fees.stampDuty));
+    q.bindValue(7, qint64(deal.fees.levy));
 }
 
 // The id of a security's row, added when it has none.
@@ -263,7 +264,7 @@ LedgerError LedgerStore::replace(std::int64_t id, const Deal &deal)
                                  " price = ?, commission = ?, stamp_duty = ?, levy = ?"
                                  " WHERE id = ?"));
         bindDeal(q, deal, security);
-        q.addBindValue(qint64(id));
+        q.bindValue(8, qint64(id));
         if (!q.exec())
             return errorOf(q.lastError(), m_path, true);
         if (q.numRowsAffected() != 1)
@@ -309,7 +310,7 @@ LedgerError LedgerStore::restore(std::int64_t id, const Deal &deal)
                                  " commission, stamp_duty, levy, id)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         bindDeal(q, deal, security);
-        q.addBindValue(qint64(id));
+        q.bindValue(8, qint64(id));
         if (!q.exec())
             return errorOf(q.lastError(), m_path, true);
         return LedgerError {};

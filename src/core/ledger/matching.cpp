@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ledger/matching.h"
 
+#include "core/ledger/ledger_csv.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -434,7 +436,7 @@ Matching matchDeals(const DealBook &book)
 QString disposalProblem(const Matching &matching, const Disposal &disposal)
 {
     const QString security = matching.securities.at(disposal.security);
-    const QString date = QDate::fromJulianDay(disposal.day).toString(Qt::ISODate);
+    const QString date = dealDateText(QDate::fromJulianDay(disposal.day));
     if (disposal.outcome == DisposalOutcome::TooLarge)
         return QStringLiteral("the deals of %1 add up to more than can be worked out exactly")
             .arg(security);
@@ -448,11 +450,20 @@ int taxYearOf(const QDate &date)
     return fromApril6 ? date.year() : date.year() - 1;
 }
 
+void appendTaxYear(std::string &out, int year)
+{
+    const int next = (year + 1) % 100;
+    const char text[7]
+        = { char('0' + year / 1000 % 10), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+              char('0' + year % 10), '-', char('0' + next / 10), char('0' + next % 10) };
+    out.append(text, sizeof text);
+}
+
 QString taxYearText(int year)
 {
-    return QStringLiteral("%1-%2")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg((year + 1) % 100, 2, 10, QLatin1Char('0'));
+    std::string text;
+    appendTaxYear(text, year);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 std::optional<int> readTaxYear(QStringView text)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tarnwick {
@@ -130,6 +131,7 @@ QString disposalProblem(const Matching &matching, const Disposal &disposal);
 int taxYearOf(const QDate &date);
 // "2024-25".
 QString taxYearText(int year);
+void appendTaxYear(std::string &out, int year);
 // The tax year a text names ("2024-25": 2024), or nullopt when it is not
 // one: YYYY-YY with YY the last two digits of YYYY + 1.
 std::optional<int> readTaxYear(QStringView text);

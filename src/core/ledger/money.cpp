@@ -141,7 +141,15 @@ void appendAmount(std::string &out, PenniesSum amount)
 
 void appendAmount(std::string &out, Pennies amount)
 {
-    appendAmount(out, PenniesSum(amount));
+    // The same digits as the sum's, without 128-bit divisions: a gains row
+    // writes four amounts.
+    if (amount < 0)
+        out.push_back('-');
+    const auto m = static_cast<std::uint64_t>(magnitude(amount));
+    appendDigits(out, m / 100);
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + m / 10 % 10));
+    out.push_back(static_cast<char>('0' + m % 10));
 }
 
 QString amountText(Pennies amount)
