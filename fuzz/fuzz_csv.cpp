@@ -21,6 +21,10 @@ using tarnwick::fuzz::check;
 
 namespace {
 
+// A buffer larger than most inputs, to compare the small ones with: the
+// reader's default of 64 KiB would only cost each run its allocation.
+constexpr std::size_t largeBuffer = 4096;
+
 struct Stream
 {
     std::FILE *file = nullptr;
@@ -104,7 +108,7 @@ void batch(const std::string &bytes)
     check(status == cli::status::ok || status == cli::status::tradeFailed,
         "a batch over memory ended with a usage error", QString::fromStdString(messages));
     const std::vector<Read> rows
-        = readAll(output, 16, CsvReader::defaultBufferSize, std::size_t(1) << 30);
+        = readAll(output, 16, largeBuffer, std::size_t(1) << 30);
     check(!rows.empty(), "no header line");
     for (const Read &row : rows) {
         check(row.problem == CsvProblem::None && row.fieldCount == 16,
@@ -130,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string bytes(reinterpret_cast<const char *>(data + 2), size - 2);
 
     const std::vector<Read> small = readAll(bytes, kept, buffer, max);
-    const std::vector<Read> large = readAll(bytes, kept, CsvReader::defaultBufferSize, max);
+    const std::vector<Read> large = readAll(bytes, kept, largeBuffer, max);
     check(small == large, "the records depend on the size of the reader's buffer");
 
     // Written back out and read again, a whole record gives the same fields.

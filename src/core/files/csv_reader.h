@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,10 @@ private:
     std::FILE *m_in;
     int m_keptFields;
     std::size_t m_maxRecordBytes;
-    std::vector<char> m_buffer;
+    // Not filled with zeros when made: a reader of a short file touches only
+    // the bytes it reads.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size;
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
     bool m_started = false;
