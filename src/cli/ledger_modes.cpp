@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -140,6 +141,10 @@ int report(const LedgerOptions &o, const LedgerContext &c)
             c.say(QStringLiteral("cannot read %1: %2").arg(o.file, systemError(errno)));
             return status::usage;
         }
+        // Room for as many deals as the file can hold (a row takes at least
+        // 24 bytes): what is not filled is never touched, and the book is
+        // not copied as it grows.
+        book.reserve(std::size_t(std::min<qint64>(QFileInfo(o.file).size() / 24 + 1, 50000000)));
         LedgerCsvDeals deals(in.get(), schedule ? &*schedule : nullptr);
         if (!readLedgerCsv(deals, book)) {
             if (deals.readFailed()) {

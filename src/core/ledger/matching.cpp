@@ -342,10 +342,22 @@ Matching matchDeals(const DealBook &book)
     result.securities = book.securities();
     const auto securities = static_cast<std::size_t>(book.securities().size());
 
-    // The deals of each security, by day (in the book's order within a day).
+    // The deals of each security, by day (in the book's order within a day),
+    // each list made at its size: memory first touched is much of the time
+    // a large ledger takes.
+    std::vector<std::size_t> counts(securities, 0);
+    std::size_t sellCount = 0;
+    for (const DealBook::Entry &e : book.entries()) {
+        ++counts[static_cast<std::size_t>(e.security)];
+        sellCount += e.action == DealAction::Sell;
+    }
     std::vector<std::vector<const DealBook::Entry *>> bySecurity(securities);
+    for (std::size_t s = 0; s < securities; ++s)
+        bySecurity[s].reserve(counts[s]);
     for (const DealBook::Entry &e : book.entries())
         bySecurity[static_cast<std::size_t>(e.security)].push_back(&e);
+    result.disposals.reserve(sellCount);
+    result.parts.reserve(sellCount + sellCount / 4);
 
     std::vector<const DealBook::Entry *> buys;
     std::vector<const DealBook::Entry *> sells;
@@ -353,8 +365,12 @@ Matching matchDeals(const DealBook &book)
     std::vector<DayLot> disposals;
     for (std::size_t s = 0; s < securities; ++s) {
         auto &deals = bySecurity[s];
-        std::stable_sort(deals.begin(), deals.end(),
-            [](const DealBook::Entry *a, const DealBook::Entry *b) { return a->day < b->day; });
+        // A ledger read from its file comes by date already, and most CSV
+        // files do.
+        const auto byDay
+            = [](const DealBook::Entry *a, const DealBook::Entry *b) { return a->day < b->day; };
+        if (!std::is_sorted(deals.begin(), deals.end(), byDay))
+            std::stable_sort(deals.begin(), deals.end(), byDay);
         buys.clear();
         sells.clear();
         for (const DealBook::Entry *e : deals)
@@ -420,12 +436,40 @@ Matching matchDeals(const DealBook &book)
     std::vector<int> rank(securities);
     for (std::size_t r = 0; r < securities; ++r)
         rank[std::size_t(order[r])] = int(r);
-    std::sort(result.disposals.begin(), result.disposals.end(),
-        [&](const Disposal &a, const Disposal &b) {
-            if (a.day != b.day)
-                return a.day < b.day;
-            return rank[std::size_t(a.security)] < rank[std::size_t(b.security)];
-        });
+    // Sorted as small keys, then moved into place once: a disposal is
+    // large, and a sort moves each many times.
+    struct Key
+    {
+        std::int64_t day;
+        int rank;
+        std::uint32_t index;
+    };
+    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::vector<Key> keys;
+    keys.reserve(result.disposals.size());
+    for (std::size_t i = 0; i < result.disposals.size(); ++i) {
+        const Disposal &d = result.disposals[i];
+        keys.push_back(Key { d.day, rank[std::size_t(d.security)], std::uint32_t(i) });
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.day != b.day ? a.day < b.day : a.rank < b.rank;
+    });
+    // In place, cycle by cycle of the permutation: no second copy.
+    std::vector<Disposal> &d = result.disposals;
+    for (std::size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].index == start || keys[start].index == none)
+            continue;
+        const Disposal first = d[start];
+        std::size_t at = start;
+        while (keys[at].index != start) {
+            const std::size_t from = keys[at].index;
+            d[at] = d[from];
+            keys[at].index = none;
+            at = from;
+        }
+        d[at] = first;
+        keys[at].index = none;
+    }
     std::sort(
         result.holdings.begin(), result.holdings.end(), [&](const Holding &a, const Holding &b) {
             return rank[std::size_t(a.security)] < rank[std::size_t(b.security)];
