@@ -185,7 +185,14 @@ LedgerError LedgerStore::readBook(DealBook &book)
     if (const LedgerError e = count(deals); e.failed())
         return e;
     book.reserve(std::size_t(deals));
-    return forEachDeal([&](const StoredDeal &d) { return book.add(d.deal); });
+    LedgerError unfit;
+    const LedgerError e = forEachDeal([&](const StoredDeal &d) {
+        if (book.add(d.deal))
+            return true;
+        unfit = notADeal(m_path, d.id);
+        return false;
+    });
+    return e.failed() ? e : unfit;
 }
 
 LedgerError LedgerStore::add(const Deal &deal, std::int64_t &id)
