@@ -41,12 +41,12 @@ done
 rm -f ledger.sqlite
 "$calc" --settings twConfig.txt --ledger ledger.sqlite --import "ledger-$rows.csv" >/dev/null
 
-# timed NAME COMMAND...: one run, its "cpu wall peak" appended to NAME.txt.
+# timed NAME COMMAND...: one run, its "cpu wall peak" appended to NAME.time.
 timed() {
     local name=$1
     shift
-    /usr/bin/time -f '%U %S %e %M' -o time.txt "$@" >out.txt 2>/dev/null || true
-    tail -n 1 time.txt | awk '{ print $1 + $2, $3, $4 }' >>"$name.txt"
+    /usr/bin/time -f '%U %S %e %M' -o time.out "$@" >out.csv 2>/dev/null || true
+    tail -n 1 time.out | awk '{ print $1 + $2, $3, $4 }' >>"$name.time"
 }
 median() { # FILE COLUMN
     sort -g -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
@@ -54,7 +54,7 @@ median() { # FILE COLUMN
 }
 
 names=(batch gains_csv gains_db summary_csv holdings_csv import)
-rm -f ./*.txt
+rm -f ./*.time
 for ((r = 1; r <= runs; r++)); do
     timed batch "$calc" --settings twConfig.txt --batch trades.csv
     timed gains_csv "$calc" --settings twConfig.txt --gains "ledger-$rows.csv"
@@ -67,24 +67,24 @@ done
 
 echo "tarnwick-calc, $rows deals over 200 securities, $runs runs each, interleaved (load: $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-14s %9s %9s %9s %12s\n' command "CPU s" "wall s" "peak kB" "CPU / batch"
-base=$(median batch.txt 1)
+base=$(median batch.time 1)
 for name in "${names[@]}"; do
-    c=$(median "$name.txt" 1)
-    printf '%-14s %9.3f %9.3f %9.0f %12.2f\n' "$name" "$c" "$(median "$name.txt" 2)" \
-        "$(median "$name.txt" 3)" "$(awk -v a="$c" -v b="$base" 'BEGIN { print a / b }')"
+    c=$(median "$name.time" 1)
+    printf '%-14s %9.3f %9.3f %9.0f %12.2f\n' "$name" "$c" "$(median "$name.time" 2)" \
+        "$(median "$name.time" 3)" "$(awk -v a="$c" -v b="$base" 'BEGIN { print a / b }')"
 done
 
 echo
 echo "peak resident memory by rows read (median of $runs)"
 printf '%-10s %12s %12s\n' rows "--gains kB" "--import kB"
 for n in $memory_rows; do
-    rm -f "gains-$n.txt" "import-$n.txt"
+    rm -f "gains-$n.time" "import-$n.time"
     for ((r = 1; r <= runs; r++)); do
         timed "gains-$n" "$calc" --settings twConfig.txt --gains "ledger-$n.csv"
         rm -f memory.sqlite
         timed "import-$n" "$calc" --settings twConfig.txt --ledger memory.sqlite --import "ledger-$n.csv"
     done
-    printf '%-10s %12.0f %12.0f\n' "$n" "$(median "gains-$n.txt" 3)" "$(median "import-$n.txt" 3)"
+    printf '%-10s %12.0f %12.0f\n' "$n" "$(median "gains-$n.time" 3)" "$(median "import-$n.time" 3)"
 done
 rm -f memory.sqlite import.sqlite
 

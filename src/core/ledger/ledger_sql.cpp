@@ -74,9 +74,8 @@ QString selectDeals(int version, const char *where)
         return QStringLiteral("SELECT id, date, security, action, units, price, commission,"
                               " stamp_duty, levy FROM transactions%1 ORDER BY date, id")
             .arg(condition);
-    return QStringLiteral("SELECT d.id, d.date, s.name, d.action, d.units, d.price, d.commission,"
-                          " d.stamp_duty, d.levy FROM deals d JOIN securities s"
-                          " ON s.id = d.security%1 ORDER BY d.date, d.id")
+    return QStringLiteral("SELECT id, date, security, action, units, price, commission,"
+                          " stamp_duty, levy FROM deals%1 ORDER BY date, id")
         .arg(condition);
 }
 

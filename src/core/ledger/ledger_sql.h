@@ -21,10 +21,11 @@ extern const char *const fromVersion1[7];
 // "CREATE TABLE schema_history ...": each version's step, when it was made.
 extern const char *const historyTable;
 
-// Every deal with its security's name, by date and then in the order
-// entered (columns id, date, security, action, units, price, commission,
-// stamp_duty, levy), for a file of the version given; where adds a WHERE
-// clause before the order.
+// Every deal, by date and then in the order entered (columns id, date,
+// security, action, units, price, commission, stamp_duty, levy), for a
+// file of the version given: the security is its name in version 1, the id
+// of its row in securities from version 2 on. where adds a WHERE clause
+// before the order.
 QString selectDeals(int version, const char *where = nullptr);
 
 LedgerError failure(LedgerFailure kind, QString message);

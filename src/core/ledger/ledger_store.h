@@ -3,6 +3,7 @@
 
 #include "core/ledger/deal.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -131,6 +132,12 @@ private:
     // The error of a change asked of a store that cannot make it; none when
     // it can.
     LedgerError refuseChange() const;
+    // The names of the securities by the id of their row (none in version
+    // 1, whose deals name them), each checked once.
+    LedgerError securityNames(QHash<qint64, QString> &names);
+    // The deals from offset on, at most limit of them (-1: all).
+    LedgerError visitDeals(std::int64_t offset, std::int64_t limit,
+        const std::function<bool(const StoredDeal &)> &visit);
 
     QString m_path;
     QString m_connection;

@@ -16,42 +16,61 @@ using namespace ledgersql;
 
 namespace {
 
+bool isName(const QString &name)
+{
+    QString reason;
+    return readSecurity(name, reason) == name;
+}
+
+// The numbers and the date of a deal are ones the ledger can hold: what a
+// reader of the file would refuse is never written, and what it reads back
+// is checked the same.
+bool holdableFigures(const Deal &d)
+{
+    const auto within
+        = [](std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; };
+    return d.date.isValid() && within(d.date.year(), 1, 9999) && within(d.units, 1, largestUnits)
+        && within(d.price, 1, largestPrice) && within(d.fees.commission, 0, largestAmount)
+        && within(d.fees.stampDuty, 0, largestAmount) && within(d.fees.levy, 0, largestAmount)
+        && dealValue(d.units, d.price).has_value();
+}
+
+bool holdable(const Deal &d)
+{
+    return isName(d.security) && holdableFigures(d);
+}
+
 // A stored row as a deal, checked as a typed one is: a row that does not
-// hold a deal means the file was changed by something else.
-bool dealOf(const QSqlQuery &q, StoredDeal &out)
+// hold a deal means the file was changed by something else. names gives
+// the securities of version 2 by id, each checked once; version 1 names
+// its security in each row.
+bool dealOf(const QSqlQuery &q, const QHash<qint64, QString> *names, StoredDeal &out)
 {
     QString reason;
     out.id = q.value(0).toLongLong();
-    const QString security = q.value(2).toString();
-    const auto date = readDealDate(q.value(1).toString(), reason);
-    const auto name = readSecurity(security, reason);
-    const auto action = readDealAction(q.value(3).toString(), reason);
-    if (!date || !name || *name != security || !action)
-        return false;
     Deal &d = out.deal;
+    if (names) {
+        const auto found = names->constFind(q.value(2).toLongLong());
+        if (found == names->constEnd())
+            return false;
+        d.security = *found;
+    } else {
+        d.security = q.value(2).toString();
+        if (!isName(d.security))
+            return false;
+    }
+    const auto date = readDealDate(q.value(1).toString(), reason);
+    const auto action = readDealAction(q.value(3).toString(), reason);
+    if (!date || !action)
+        return false;
     d.date = *date;
-    d.security = security;
     d.action = *action;
     d.units = q.value(4).toLongLong();
     d.price = q.value(5).toLongLong();
     d.fees.commission = q.value(6).toLongLong();
     d.fees.stampDuty = q.value(7).toLongLong();
     d.fees.levy = q.value(8).toLongLong();
-    return true;
-}
-
-// Whether a deal is one the ledger can hold: what a reader of the file
-// would refuse is never written, and what it reads back is checked the same.
-bool holdable(const Deal &d)
-{
-    const auto within
-        = [](std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; };
-    QString reason;
-    return d.date.isValid() && within(d.date.year(), 1, 9999)
-        && readSecurity(d.security, reason) == d.security && within(d.units, 1, largestUnits)
-        && within(d.price, 1, largestPrice) && within(d.fees.commission, 0, largestAmount)
-        && within(d.fees.stampDuty, 0, largestAmount) && within(d.fees.levy, 0, largestAmount)
-        && dealValue(d.units, d.price).has_value();
+    return holdableFigures(d);
 }
 
 LedgerError notADeal(const QString &path, std::int64_t id)
@@ -139,10 +158,51 @@ LedgerError LedgerStore::count(std::int64_t &deals)
         deals);
 }
 
+LedgerError LedgerStore::securityNames(QHash<qint64, QString> &names)
+{
+    names.clear();
+    if (m_version == 1)
+        return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!run(q, "SELECT id, name FROM securities"))
+        return errorOf(q.lastError(), m_path, false);
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (!isName(name))
+            return failure(LedgerFailure::Damaged,
+                QStringLiteral("%1 is a damaged ledger: security %2 has no name the ledger can "
+                               "hold")
+                    .arg(m_path)
+                    .arg(q.value(0).toLongLong()));
+        names.insert(q.value(0).toLongLong(), name);
+    }
+    if (q.lastError().isValid())
+        return errorOf(q.lastError(), m_path, false);
+    return {};
+}
+
 LedgerError LedgerStore::deals(
     std::int64_t offset, std::int64_t limit, std::vector<StoredDeal> &out)
 {
     out.clear();
+    return visitDeals(offset, limit, [&](const StoredDeal &d) {
+        out.push_back(d);
+        return true;
+    });
+}
+
+LedgerError LedgerStore::forEachDeal(const std::function<bool(const StoredDeal &)> &visit)
+{
+    return visitDeals(0, -1, visit);
+}
+
+LedgerError LedgerStore::visitDeals(
+    std::int64_t offset, std::int64_t limit, const std::function<bool(const StoredDeal &)> &visit)
+{
+    QHash<qint64, QString> names;
+    if (const LedgerError e = securityNames(names); e.failed())
+        return e;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(selectDeals(m_version) + QStringLiteral(" LIMIT ? OFFSET ?"));
@@ -152,24 +212,7 @@ LedgerError LedgerStore::deals(
         return errorOf(q.lastError(), m_path, false);
     StoredDeal d;
     while (q.next()) {
-        if (!dealOf(q, d) || !holdable(d.deal))
-            return notADeal(m_path, d.id);
-        out.push_back(d);
-    }
-    if (q.lastError().isValid())
-        return errorOf(q.lastError(), m_path, false);
-    return {};
-}
-
-LedgerError LedgerStore::forEachDeal(const std::function<bool(const StoredDeal &)> &visit)
-{
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(selectDeals(m_version)))
-        return errorOf(q.lastError(), m_path, false);
-    StoredDeal d;
-    while (q.next()) {
-        if (!dealOf(q, d) || !holdable(d.deal))
+        if (!dealOf(q, m_version == 1 ? nullptr : &names, d))
             return notADeal(m_path, d.id);
         if (!visit(d))
             return {};
@@ -285,14 +328,17 @@ LedgerError LedgerStore::remove(std::int64_t id, Deal &removed)
     if (const LedgerError e = refuseChange(); e.failed())
         return e;
     return inTransaction(m_db, m_path, [&](QSqlQuery &q) {
-        q.prepare(selectDeals(m_version, "d.id = ?"));
+        QHash<qint64, QString> names;
+        if (const LedgerError e = securityNames(names); e.failed())
+            return e;
+        q.prepare(selectDeals(m_version, "id = ?"));
         q.addBindValue(qint64(id));
         if (!q.exec())
             return errorOf(q.lastError(), m_path, true);
         StoredDeal d;
         if (!q.next())
             return noSuchDeal(m_path, id);
-        if (!dealOf(q, d))
+        if (!dealOf(q, &names, d))
             return notADeal(m_path, id);
         removed = d.deal;
         q.prepare(QStringLiteral("DELETE FROM deals WHERE id = ?"));

@@ -188,6 +188,7 @@ private Q_SLOTS:
     void notALedger();
     void damagedFile();
     void laterVersion();
+    void editedByAnotherProgram();
     void readOnlyFile();
     void busyLedger();
 
@@ -468,6 +469,37 @@ void TestLedgerStore::laterVersion()
             + QStringLiteral(" was written by a later version of Tarnwick (ledger version 3); "
                              "this one reads versions 1 to 2"));
     QCOMPARE(test::readFile(path()), bytes);
+}
+
+// A file changed by another program into what the ledger cannot hold (a
+// name with blanks at its ends, a price too large for its value) is read
+// as damaged, never as other deals.
+void TestLedgerStore::editedByAnotherProgram()
+{
+    {
+        auto store = opened(path(), LedgerStore::Access::Write);
+        QVERIFY(store);
+        QVERIFY(addEvery(*store, someDeals));
+    }
+    for (const char *edit :
+        { "UPDATE securities SET name = ' Lobster plc' WHERE name = 'Lobster plc'",
+            "UPDATE deals SET price = 9223372036854775807 WHERE id = 4" }) {
+        {
+            RawConnection raw(path());
+            QVERIFY(raw.exec(QString::fromLatin1(edit)));
+        }
+        auto store = opened(path(), LedgerStore::Access::Read);
+        QVERIFY(store);
+        DealBook book;
+        const LedgerError e = store->readBook(book);
+        QCOMPARE(e.failure, LedgerFailure::Damaged);
+        QVERIFY2(e.message.startsWith(path() + QStringLiteral(" is a damaged ledger: ")),
+            qPrintable(e.message));
+        store.reset();
+        QFile::remove(path());
+        store = opened(path(), LedgerStore::Access::Write);
+        QVERIFY(store && addEvery(*store, someDeals));
+    }
 }
 
 void TestLedgerStore::readOnlyFile()
