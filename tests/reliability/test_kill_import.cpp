@@ -152,11 +152,12 @@ void TestKillImport::importSurvivesSigkill()
     for (int k = 1; k <= kills; ++k) {
         // One round in three just as the commit starts writing the ledger
         // itself, up to a millisecond later: the pages go out in a burst.
-        // The others at any moment of the import or a little after (the
-        // ledger grows, and the machine's speed varies), or towards its end.
+        // One towards its end; one at any moment of the import or after it
+        // (the ledger grows, and the machine's speed varies), so that some
+        // imports end whole.
         const int kind = k % 3;
         const qint64 from = kind == 1 ? importNs * 6 / 10 : 0;
-        const qint64 to = kind == 1 ? importNs * 12 / 10 : importNs * 2;
+        const qint64 to = kind == 1 ? importNs * 12 / 10 : importNs * 3;
         const auto delay = from + qint64(random.bounded(quint64(to - from)));
         watch.drain();
         const pid_t pid = startImport(ledger, csv);
