@@ -107,8 +107,7 @@ void batch(const std::string &bytes)
 
     check(status == cli::status::ok || status == cli::status::tradeFailed,
         "a batch over memory ended with a usage error", QString::fromStdString(messages));
-    const std::vector<Read> rows
-        = readAll(output, 16, largeBuffer, std::size_t(1) << 30);
+    const std::vector<Read> rows = readAll(output, 16, largeBuffer, std::size_t(1) << 30);
     check(!rows.empty(), "no header line");
     for (const Read &row : rows) {
         check(row.problem == CsvProblem::None && row.fieldCount == 16,
