@@ -8,6 +8,7 @@
 #include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
+#include "gui/holdings/holdings_window.h"
 #include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_results.h"
 #include "gui/panels/ctl_tabs.h"
@@ -129,6 +130,9 @@ void MainWindow::buildMenus()
         [this] { m_model.openSchedule(); });
     addEntry(file, "SaveScheduleAs", QStringLiteral("Save sc&hedule as..."),
         [this] { m_model.saveScheduleAs(); });
+    addEntry(
+        file, "OpenLedger", QStringLiteral("Open &ledger..."), [this] { chooseLedger(false); });
+    addEntry(file, "NewLedger", QStringLiteral("&New ledger..."), [this] { chooseLedger(true); });
     m_saveResults = addEntry(
         file, "SaveResults", QStringLiteral("S&aveResults..."), [this] { butOutput_Click(); });
     addEntry(file, "Currency", QStringLiteral("&Currency..."),
@@ -144,6 +148,9 @@ void MainWindow::buildMenus()
     addEntry(tools, "SellPriceExplorer", QStringLiteral("Sell &price explorer..."), [this] {
         openExplorer();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addEntry(tools, "HoldingsAndGains", QStringLiteral("&Holdings and gains..."), [this] {
+        showHoldings();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
@@ -230,6 +237,34 @@ void MainWindow::openExplorer()
     if (first)
         m_explorer = new ExplorerWindow(m_model, m_platform, this);
     bringUp(*m_explorer, *this, first);
+}
+
+HoldingsWindow &MainWindow::holdings()
+{
+    // Made on its first use: start-up never opens the ledger.
+    if (!m_holdings)
+        m_holdings = new HoldingsWindow(m_model, m_platform, this);
+    return *m_holdings;
+}
+
+void MainWindow::showHoldings()
+{
+    HoldingsWindow &window = holdings();
+    bringUp(window, *this, !m_holdingsPlaced);
+    m_holdingsPlaced = true;
+}
+
+void MainWindow::chooseLedger(bool makeNew)
+{
+    HoldingsWindow &window = holdings();
+    if (makeNew)
+        window.newLedger();
+    else
+        window.openLedger();
+    // The window shows the ledger chosen; a cancelled dialog shows nothing
+    // new.
+    if (window.model().tried())
+        showHoldings();
 }
 
 void MainWindow::butOutput_Click()

@@ -109,6 +109,7 @@ bool HoldingsModel::follow(const FeeSettings &fees, const TradeTexts &trade)
 
 void HoldingsModel::openRemembered()
 {
+    m_tried = true;
     const std::optional<QString> remembered = readLedgerChoice(m_root);
     const QString path = remembered.value_or(ledgerPath(m_root));
     if (remembered && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
@@ -155,6 +156,7 @@ void HoldingsModel::newLedger()
 
 bool HoldingsModel::open(const QString &path, bool remember)
 {
+    m_tried = true;
     auto opened = LedgerStore::open(path, LedgerStore::Access::Write);
     if (const auto *e = std::get_if<LedgerError>(&opened)) {
         if (!m_store)
@@ -531,6 +533,20 @@ QByteArray HoldingsModel::gainsCsv() const
         }
     }
     return QByteArray::fromStdString(csv);
+}
+
+QString HoldingsModel::copySummary()
+{
+    m_status = QStringLiteral("Copied the summary of the tax years as CSV");
+    Q_EMIT changed();
+    return QString::fromUtf8(summaryCsv());
+}
+
+QString HoldingsModel::copyGains()
+{
+    m_status = QStringLiteral("Copied the gains of %1 as CSV").arg(taxYearText(m_year));
+    Q_EMIT changed();
+    return QString::fromUtf8(gainsCsv());
 }
 
 void HoldingsModel::saveSummaryCsv()

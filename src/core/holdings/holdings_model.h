@@ -70,6 +70,7 @@ public:
     // The fee panel's schedule and the trade panel's texts; false when
     // neither changed what the window shows.
     bool follow(const FeeSettings &fees, const TradeTexts &trade);
+    const FeeSettings &fees() const { return m_fees; }
     Currency currency() const { return m_fees.pubcurrency; }
 
     // --- the ledger file ---
@@ -84,6 +85,8 @@ public:
     // "New ledger...": the file dialog for a new file, then a new, empty
     // ledger there, remembered. An existing file is never replaced.
     void newLedger();
+    // A ledger has been asked for, by either way above.
+    bool tried() const { return m_tried; }
     // The ledger shown, or the one that could not be opened.
     const QString &path() const { return m_path; }
     bool isOpen() const { return m_store != nullptr; }
@@ -142,6 +145,9 @@ public:
     // --gains --tax-year writes for the year chosen.
     QByteArray summaryCsv() const;
     QByteArray gainsCsv() const;
+    // The same as text for the clipboard; status() says what was copied.
+    QString copySummary();
+    QString copyGains();
     void saveSummaryCsv();
     void saveGainsCsv();
 
@@ -183,6 +189,7 @@ private:
     TradeTexts m_trade;
     bool m_followed = false;
 
+    bool m_tried = false;
     QString m_path;
     std::unique_ptr<LedgerStore> m_store;
     QString m_ledgerNote;
