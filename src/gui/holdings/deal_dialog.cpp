@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,7 +122,7 @@ DealDialog::DealDialog(
         add(captions[i], m_fees[i], feeField(feeKinds[i]), feeMessages[i], m_fromSchedule[i]);
     }
     grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(3, 240);
+    grid->setColumnMinimumWidth(3, fontMetrics().averageCharWidth() * 24);
 
     m_save = new QPushButton(QStringLiteral("&Save"), this);
     m_save->setObjectName(QStringLiteral("cmdSave"));

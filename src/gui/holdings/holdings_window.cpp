@@ -57,7 +57,10 @@ QTableView *makeTable(
     // Rows of one height: a view over many thousands of rows lays none out.
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Every header and figure in full, at any font size: the columns as
+    // wide as the rows shown need, a few hundred at most.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setResizeContentsPrecision(256);
     return view;
 }
 
@@ -202,8 +205,9 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(filterRow);
     layout->addWidget(m_deals, 1);
-    layout->addLayout(
-        buttonRow({ m_add, m_edit, m_delete, m_undoButton, m_redoButton, m_import, m_export }));
+    // Two rows of buttons: the window fits a small screen at a large scale.
+    layout->addLayout(buttonRow({ m_add, m_edit, m_delete, m_undoButton, m_redoButton }));
+    layout->addLayout(buttonRow({ m_import, m_export }));
 
     m_undoAction = new QAction(QStringLiteral("Undo"), this);
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));

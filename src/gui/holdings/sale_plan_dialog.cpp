@@ -6,6 +6,7 @@
 #include "gui/common/text_box.h"
 
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,14 +61,16 @@ SalePlanDialog::SalePlanDialog(SalePlan plan, QWidget *owner)
     add(1, QStringLiteral("&Price per unit"), m_price, m_priceMessage);
     add(2, QStringLiteral("&Date"), m_date, nullptr);
     grid->setColumnStretch(2, 1);
-    grid->setColumnMinimumWidth(2, 240);
+    grid->setColumnMinimumWidth(2, fontMetrics().averageCharWidth() * 24);
 
     m_figures = new QPlainTextEdit(this);
     m_figures->setObjectName(QStringLiteral("txtPlan"));
     m_figures->setAccessibleName(QStringLiteral("The sale planned"));
     m_figures->setReadOnly(true);
     m_figures->setTabChangesFocus(true);
-    m_figures->setMinimumSize(520, 170);
+    // Room for the six lines of the plan, wrapped at about 50 characters.
+    const QFontMetrics metrics = m_figures->fontMetrics();
+    m_figures->setMinimumSize(metrics.averageCharWidth() * 50, metrics.lineSpacing() * 9);
     auto *figuresLabel = new QLabel(QStringLiteral("&What it gives"), this);
     figuresLabel->setBuddy(m_figures);
 
