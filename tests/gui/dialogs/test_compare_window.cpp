@@ -278,22 +278,33 @@ private Q_SLOTS:
         QVERIFY(compare && test::waitForActive(compare));
 
         // The dialog opens a moment after the key (the button shows its
-        // press first), and runs its own event loop: answer it from there.
+        // press first), and runs its own event loop: answer it from there,
+        // as a user does, with the path typed into its file name box. Until
+        // the dialog has read its folder it may not take the answer, so the
+        // answer is given again until the dialog closes; one that never
+        // takes it is cancelled, which fails the test instead of hanging it.
         QWidget *owner = nullptr;
+        int tries = 0;
         QTimer answer;
         answer.setInterval(20);
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            answer.stop();
             owner = dialog->parentWidget();
-            dialog->selectFile(flat);
+            if (++tries > 250) {
+                answer.stop();
+                dialog->reject();
+                return;
+            }
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(flat);
             static_cast<QDialog *>(dialog)->accept(); // public there
         });
         answer.start();
         press(Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(compare->model().schedules(), QStringList { flat });
+        answer.stop();
         QCOMPARE(owner, compare);
     }
 
