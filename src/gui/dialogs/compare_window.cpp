@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +26,7 @@ QPushButton *makeButton(const QString &caption, const char *name, QWidget *paren
 } // namespace
 
 CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ToolWindow(parent)
     , m_model(main, platform)
     , m_table(new QTableWidget(this))
     , m_add(makeButton(QStringLiteral("&Add..."), "compareAdd", this))
@@ -64,9 +63,6 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
         [this] { QGuiApplication::clipboard()->setText(m_model.copyText()); });
     connect(m_saveCsv, &QPushButton::clicked, &m_model, &CompareModel::saveCsv);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    // Escape closes the window, as it closes the program's dialogs.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
     refresh();
@@ -128,10 +124,12 @@ void CompareWindow::fitTable()
         sizeHint().height() - m_table->sizeHint().height() + table.height());
     if (const QScreen *shown = screen())
         wanted = wanted.boundedTo(shown->availableSize());
-    if (!isVisible())
+    if (!isVisible()) {
         resize(wanted);
-    else if (wanted.width() > width() || wanted.height() > height())
+    } else if (wanted.width() > width() || wanted.height() > height()) {
         resize(size().expandedTo(wanted));
+        keepOnScreen();
+    }
 }
 
 void CompareWindow::updateRemove()

@@ -17,8 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -250,14 +248,12 @@ QLabel *valueLabel(const char *name, const QString &accessibleName, QWidget *par
 } // namespace
 
 ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ToolWindow(parent)
     , m_source(source)
     , m_platform(platform)
 {
     setObjectName(QStringLiteral("frmExplorer"));
     setWindowTitle(QStringLiteral("Tarnwick Sell Price Explorer"));
-    // It goes with the main window, and never keeps the program running.
-    setAttribute(Qt::WA_QuitOnClose, false);
 
     const auto numberBox = [this](const char *name, const QString &accessibleName) {
         auto *box = new TextBox(this, 20);
@@ -403,9 +399,6 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     connect(m_saveImage, &QPushButton::clicked, this, &ExplorerWindow::saveImage);
     connect(m_copyData, &QPushButton::clicked, this, &ExplorerWindow::copyData);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    // Escape closes the window, as it closes the help window.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     // The trade panel's texts and every change of the fee panel.
     connect(&m_source, &MainWindowModel::changed, this, &ExplorerWindow::follow);
@@ -417,9 +410,11 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
 
     // The keyboard starts on the chart, where the arrow keys read it.
     m_stack->currentWidget()->setFocus();
-    const QScreen *shown = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(1000, area.width() * 9 / 10), std::min(640, area.height() * 9 / 10));
+}
+
+QSize ExplorerWindow::openingSize() const
+{
+    return { 1000, 640 };
 }
 
 ExplorerWindow::~ExplorerWindow()

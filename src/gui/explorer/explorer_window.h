@@ -2,8 +2,7 @@
 #pragma once
 
 #include "core/explorer/explorer_model.h"
-
-#include <QWidget>
+#include "gui/common/tool_window.h"
 
 #include <array>
 #include <vector>
@@ -35,8 +34,8 @@ class ExplorerChartView;
 // "Sell &price explorer...": net profit over a range of selling prices for
 // the trade and the schedule of the main window, followed live. It shows its
 // ExplorerModel and forwards the user's events to it; the rules are there.
-// A window of its own beside the main window, never modal.
-class ExplorerWindow final : public QWidget
+// A tool window beside the main window.
+class ExplorerWindow final : public ToolWindow
 {
     Q_OBJECT
 
@@ -58,6 +57,7 @@ public:
     QLineSeries *cursorSeries() const { return m_cursorLine; }
 
 protected:
+    QSize openingSize() const override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

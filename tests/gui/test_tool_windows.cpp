@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app_fixture.h"
+#include "core/commands/help_command.h"
+#include "core/window/placement.h"
+#include "gui/dialogs/compare_window.h"
+#include "gui/dialogs/help_window.h"
+#include "gui/explorer/explorer_window.h"
+#include "user_input.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableWidget>
+
+using namespace tarnwick;
+using tarnwick::test::AppFixture;
+using tarnwick::test::focusName;
+using tarnwick::test::press;
+using tarnwick::test::type;
+
+namespace {
+
+// The two tool windows, each opened with its key from the main window.
+QWidget *openTool(AppFixture &app, const QString &tool)
+{
+    if (tool == QLatin1String("compare"))
+        return app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
+    return app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow);
+}
+
+void addToolWindows()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("compare window") << u"compare"_qs;
+    QTest::newRow("explorer") << u"explorer"_qs;
+}
+
+QRect availableArea(const QWidget *window)
+{
+    return window->screen()->availableGeometry();
+}
+
+// What the desktop's frame adds on each side of a window.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return { inside.left() - frame.left(), inside.top() - frame.top(),
+        frame.right() - inside.right(), frame.bottom() - inside.bottom() };
+}
+
+// Where the placing rule puts a window of the given opening size.
+QRect placedBeside(const QWidget *main, const QWidget *window, const QSize &opening)
+{
+    const QMargins frame = frameOf(window);
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    return besideWindow(
+        main->frameGeometry(), opening.grownBy(frame), least.grownBy(frame), availableArea(window));
+}
+
+} // namespace
+
+// What the compare window and the sell price explorer share: the trade's
+// boxes, their place beside the main window, the main window's keys, and
+// what a screen reader makes of them.
+class TestToolWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // A tool window opens where the placing rule puts it, wholly on the
+    // screen: the explorer (1000 x 640 at first) made to fit the screen,
+    // the compare window clear of the main window, which leaves it room.
+    void openWhollyOnTheScreen_data() { addToolWindows(); }
+
+    void openWhollyOnTheScreen()
+    {
+        QFETCH(QString, tool);
+        AppFixture app;
+        app.start();
+        app.window->model().initcalc(u"1000"_qs, u"5"_qs, u"6"_qs);
+        // At the left edge the main window leaves room on its right.
+        app.window->move(availableArea(app.window.get()).topLeft());
+        QWidget *window = openTool(app, tool);
+        QVERIFY(window);
+        const QRect available = availableArea(window);
+        QVERIFY2(available.contains(window->frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(window->x())
+                           .arg(window->y())
+                           .arg(window->width())
+                           .arg(window->height())));
+        const QSize opening = tool == QLatin1String("explorer") ? QSize(1000, 640) : window->size();
+        QCOMPARE(window->frameGeometry(), placedBeside(app.window.get(), window, opening));
+        // The compare window of one column finds room beside it.
+        if (tool == QLatin1String("compare"))
+            QVERIFY(!window->frameGeometry().intersects(app.window->frameGeometry()));
+    }
+
+    // Six schedules side by side make the compare window wider than the
+    // screen: it opens narrowed to it, and one more file keeps it there.
+    void wideCompareWindowStaysOnTheScreen()
+    {
+        AppFixture app;
+        app.start();
+        app.window->model().initcalc(u"1000"_qs, u"5"_qs, u"6"_qs);
+        const QString first = app.dir.filePath(u"broker 1.txt"_qs);
+        app.fake.fileAnswers = { first };
+        app.window->model().saveScheduleAs();
+        QVERIFY(QFile::exists(first));
+        QByteArray list;
+        for (int i = 1; i <= 6; ++i) {
+            const QString path = app.dir.filePath(QStringLiteral("broker %1.txt").arg(i));
+            QVERIFY(i == 1 || QFile::copy(first, path));
+            list += path.toUtf8() + "\n";
+        }
+        QVERIFY(test::writeFile(app.dir.filePath(u"twSchedules.txt"_qs), list));
+        auto *compare = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
+        QVERIFY(compare);
+        QCOMPARE(compare->table()->columnCount(), 7);
+        const QRect available = availableArea(compare);
+        QVERIFY(available.contains(compare->frameGeometry()));
+        QCOMPARE(compare->frameGeometry().width(), available.width());
+
+        const QString seventh = app.dir.filePath(u"broker 7.txt"_qs);
+        QVERIFY(QFile::copy(first, seventh));
+        app.fake.fileAnswers = { seventh };
+        press(Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(compare->table()->columnCount(), 8);
+        QVERIFY(available.contains(compare->frameGeometry()));
+    }
+
+    // The help opens beside the main window too, by the same rule.
+    void helpOpensBesideTheMainWindow()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        showHelpWindow(app.dir.filePath(helpFileName()));
+        HelpWindow *help = currentHelpWindow();
+        QVERIFY(help);
+        QVERIFY(test::waitForActive(help));
+        QCOMPARE(help->frameGeometry(), placedBeside(app.window.get(), help, QSize(640, 560)));
+        help->close();
+        delete help;
+    }
+
+    // A screen reader meets each tool window as a window, named by its
+    // title.
+    void windowsToAScreenReader_data() { addToolWindows(); }
+
+    void windowsToAScreenReader()
+    {
+        QFETCH(QString, tool);
+        AppFixture app;
+        app.start();
+        QWidget *window = openTool(app, tool);
+        QVERIFY(window);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(read->role(), QAccessible::Window);
+        QCOMPARE(read->text(QAccessible::Name), window->windowTitle());
+    }
+};
+
+QTEST_MAIN(TestToolWindows)
+#include "test_tool_windows.moc"
