@@ -207,9 +207,11 @@ private Q_SLOTS:
             { "save dialog's button", "Save Data", "cmdSave" },
             { "compare window's table", "Compare", "compareTable" },
             { "compare window's button", "Compare", "compareAdd" },
+            { "compare window's trade box", "Compare", "txtTradeSelling" },
             { "explorer's chart", "Explorer", "chartView" },
             { "explorer's range box", "Explorer", "txtFrom" },
             { "explorer's button", "Explorer", "cmdCopyData" },
+            { "explorer's trade box", "Explorer", "txtTradeUnits" },
         };
         for (const auto &[name, palette] :
             { std::pair { "light", test::lightPalette() }, { "dark", test::darkerPalette() } }) {

@@ -73,6 +73,91 @@ class TestToolWindows : public QObject
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
+    void tradeBoxesAtTheTop_data() { addToolWindows(); }
+
+    // Each tool window carries the trade's three boxes, bound to the main
+    // window's: what is typed in either place shows in both, with the trade
+    // panel's rules (typing limit, the first line of a paste, the note on
+    // how a text was read).
+    void tradeBoxesAtTheTop()
+    {
+        QFETCH(QString, tool);
+        AppFixture app;
+        app.start();
+        app.window->model().initcalc(u"1000"_qs, u"5"_qs, u"6"_qs);
+        QWidget *window = openTool(app, tool);
+        QVERIFY(window);
+        const auto box = [window](const char *name) {
+            return window->findChild<QLineEdit *>(QLatin1String(name));
+        };
+        QLineEdit *units = box("txtTradeUnits");
+        QLineEdit *purchase = box("txtTradePurchase");
+        QLineEdit *selling = box("txtTradeSelling");
+        QVERIFY(units && purchase && selling);
+        // In a row at the top, each named by its caption.
+        QVERIFY(units->isVisible());
+        QCOMPARE(units->y(), purchase->y());
+        QCOMPARE(purchase->y(), selling->y());
+        QVERIFY(units->x() < purchase->x() && purchase->x() < selling->x());
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && w != units && w != purchase
+                && w != selling)
+                QVERIFY2(w->mapTo(window, QPoint()).y() > units->mapTo(window, QPoint()).y(),
+                    qPrintable(w->objectName()));
+        }
+        const auto nameOf = [](QWidget *w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(nameOf(units), u"Units"_qs);
+        QCOMPARE(nameOf(purchase), u"Purchase"_qs);
+        QCOMPARE(nameOf(selling), u"Selling"_qs);
+        QCOMPARE(units->text(), u"1000"_qs);
+        QCOMPARE(purchase->text(), u"5"_qs);
+        QCOMPARE(selling->text(), u"6"_qs);
+
+        // Typed in the tool window: the main window's box shows it.
+        press(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), units);
+        type(u"1,500"_qs);
+        QCOMPARE(app.find<QLineEdit>("txtunits")->text(), u"1,500"_qs);
+        QCOMPARE(app.window->model().getunits(), u"1,500"_qs);
+
+        // The note on how it was read, once the main window has calculated.
+        app.window->model().calculate();
+        auto *note = window->findChild<QLabel *>(u"lblTradeReadUnits"_qs);
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), u"read as 1"_qs);
+        QCOMPARE(units->toolTip(), u"read as 1"_qs);
+        QCOMPARE(
+            units->accessibleDescription(), u"For example: number of shares bought (read as 1)"_qs);
+        QCOMPARE(app.find("txtunits")->toolTip(), u"read as 1"_qs);
+
+        // Typed in the main window: the tool window's box follows, and the
+        // note goes.
+        QVERIFY(app.backToMain());
+        press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(focusName(), u"txtunits"_qs);
+        type(u"2000"_qs);
+        QCOMPARE(units->text(), u"2000"_qs);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(units->accessibleDescription(), u"For example: number of shares bought"_qs);
+
+        // The typing limit and the first line of a paste, in the tool window.
+        window->activateWindow();
+        QVERIFY(test::waitForActive(window));
+        press(Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), purchase);
+        type(QString(120, u'7'));
+        QCOMPARE(purchase->text(), QString(100, u'7'));
+        QCOMPARE(app.window->model().getinitial(), QString(100, u'7'));
+        press(Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), selling);
+        QGuiApplication::clipboard()->setText(u"6.25\n7.5"_qs);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(selling->text(), u"6.25"_qs);
+        QCOMPARE(app.find<QLineEdit>("txtSelling")->text(), u"6.25"_qs);
+    }
+
     // A tool window opens where the placing rule puts it, wholly on the
     // screen: the explorer (1000 x 640 at first) made to fit the screen,
     // the compare window clear of the main window, which leaves it room.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/compare_window.h"
 
+#include "gui/common/text_box.h"
+#include "gui/panels/trade_boxes.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -52,9 +55,17 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(m_close);
+    // The trade's boxes, so that the window is complete whatever covers the
+    // main window.
+    auto *trade = new TradeRow(main, this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(trade);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
+    QWidget *order[] = { trade->box(TradeBox::Units), trade->box(TradeBox::Initial),
+        trade->box(TradeBox::Selling), m_table, m_add, m_remove, m_copy, m_saveCsv, m_close };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_add, &QPushButton::clicked, &m_model, &CompareModel::addSchedule);
     connect(m_remove, &QPushButton::clicked, this,

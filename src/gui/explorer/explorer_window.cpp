@@ -5,6 +5,7 @@
 #include "core/window/main_window_model.h"
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
+#include "gui/panels/trade_boxes.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -371,14 +372,19 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     auto *middle = new QHBoxLayout;
     middle->addLayout(chartColumn, 1);
     middle->addLayout(side);
+    // The trade's boxes, so that the window is complete whatever covers the
+    // main window.
+    auto *trade = new TradeRow(m_source, this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(trade);
     layout->addLayout(rangeRow);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
     // Tab goes through the window in reading order.
-    QWidget *order[] = { m_from, m_to, m_defaultRange, m_view, m_problem, m_targetProfit,
-        m_targetMargin, m_saveImage, m_copyData, close };
+    QWidget *order[] = { trade->box(TradeBox::Units), trade->box(TradeBox::Initial),
+        trade->box(TradeBox::Selling), m_from, m_to, m_defaultRange, m_view, m_problem,
+        m_targetProfit, m_targetMargin, m_saveImage, m_copyData, close };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

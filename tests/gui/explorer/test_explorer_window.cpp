@@ -624,7 +624,7 @@ private Q_SLOTS:
         QVERIFY(explorer);
         QStringList order;
         QStringList names;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 12; ++i) {
             order.append(test::focusName());
             names.append(accessibleName(QApplication::focusWidget()));
             press(Qt::Key_Tab);
@@ -632,12 +632,13 @@ private Q_SLOTS:
         order.append(test::focusName());
         QCOMPARE(order,
             (QStringList { u"chartView"_qs, u"txtTargetProfit"_qs, u"txtTargetMargin"_qs,
-                u"cmdSaveImage"_qs, u"cmdCopyData"_qs, u"cmdClose"_qs, u"txtFrom"_qs, u"txtTo"_qs,
+                u"cmdSaveImage"_qs, u"cmdCopyData"_qs, u"cmdClose"_qs, u"txtTradeUnits"_qs,
+                u"txtTradePurchase"_qs, u"txtTradeSelling"_qs, u"txtFrom"_qs, u"txtTo"_qs,
                 u"cmdDefaultRange"_qs, u"chartView"_qs }));
         QCOMPARE(names,
             (QStringList { u"Net profit chart"_qs, u"Target profit"_qs, u"Target margin %"_qs,
-                u"Save image..."_qs, u"Copy data"_qs, u"Close"_qs, u"From price"_qs, u"To price"_qs,
-                u"Default range"_qs }));
+                u"Save image..."_qs, u"Copy data"_qs, u"Close"_qs, u"Units"_qs, u"Purchase"_qs,
+                u"Selling"_qs, u"From price"_qs, u"To price"_qs, u"Default range"_qs }));
         // The readout and the answers are read too.
         QCOMPARE(accessibleName(part(explorer, "lblReadout")), u"Figures at the cursor"_qs);
         QCOMPARE(accessibleName(part(explorer, "lblExactBreakEven")), u"Exact break-even"_qs);
