@@ -137,18 +137,19 @@ void MainWindow::buildMenus()
     // The windows beside the main window, between File and Help.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools"));
-    addEntry(tools, "CompareSchedules", QStringLiteral("Compare &schedules..."), [this] {
-        showCompare();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    addEntry(tools, "SellPriceExplorer", QStringLiteral("Sell &price explorer..."), [this] {
-        openExplorer();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction *compare = addEntry(tools, "CompareSchedules", QStringLiteral("Compare &schedules..."),
+        [this] { showCompare(); });
+    compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    QAction *explorer = addEntry(tools, "SellPriceExplorer",
+        QStringLiteral("Sell &price explorer..."), [this] { openExplorer(); });
+    explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] {
-        dialogs().help();
-    })->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction *contents
+        = addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    m_toolWindowKeys = { compare, explorer, contents };
     addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
 }
 
@@ -196,10 +197,12 @@ Dialogs &MainWindow::dialogs()
 void MainWindow::showCompare()
 {
     // Created the first time it opens: start-up stays lean.
-    if (!m_compare)
+    if (!m_compare) {
         m_compare = new CompareWindow(m_model, m_platform, this);
-    else
+        m_compare->addActions(m_toolWindowKeys);
+    } else {
         m_compare->model().refresh();
+    }
     m_compare->bringUp(this);
 }
 
@@ -207,8 +210,10 @@ void MainWindow::openExplorer()
 {
     // Created on its first opening, so that start-up makes nothing of Qt
     // Charts; afterwards shown again as it was left.
-    if (!m_explorer)
+    if (!m_explorer) {
         m_explorer = new ExplorerWindow(m_model, m_platform, this);
+        m_explorer->addActions(m_toolWindowKeys);
+    }
     m_explorer->bringUp(this);
 }
 

@@ -250,6 +250,35 @@ private Q_SLOTS:
         QCOMPARE(read->role(), QAccessible::Window);
         QCOMPARE(read->text(QAccessible::Name), window->windowTitle());
     }
+
+    // The main window's keys for the tool windows and the help work in a
+    // tool window too, from a text box as from any other control.
+    void mainWindowKeysInAToolWindow()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(test::writeFile(app.dir.filePath(helpFileName()), QByteArray()));
+        app.window->model().initcalc(u"1000"_qs, u"5"_qs, u"6"_qs);
+        auto *compare = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
+        QVERIFY(compare);
+        QCOMPARE(QApplication::focusWidget(), compare->table());
+        press(Qt::Key_E, Qt::ControlModifier);
+        ExplorerWindow *explorer = app.window->explorerWindow();
+        QVERIFY(explorer);
+        QVERIFY(test::waitForActive(explorer));
+
+        press(Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(focusName(), u"txtFrom"_qs);
+        press(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(test::waitForActive(compare));
+        press(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(focusName(), u"txtTradeUnits"_qs);
+        press(Qt::Key_F1);
+        QCOMPARE(app.fake.helpPaths.size(), 1);
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(test::waitForActive(explorer));
+        QCOMPARE(app.window->model().getunits(), u"1000"_qs);
+    }
 };
 
 QTEST_MAIN(TestToolWindows)
