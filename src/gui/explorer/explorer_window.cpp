@@ -699,13 +699,13 @@ void ExplorerWindow::refreshCursor()
     m_readout->setText(items.empty() ? text.toHtmlEscaped() : shown);
     m_view->setAccessibleDescription(text);
 
-    const auto at = m_model.cursor();
+    const auto &at = m_model.cursorPoint();
     if (!at) {
         showSeries(m_chart, m_cursorLine, false, false);
         showSeries(m_chart, m_cursorDot, false, false);
         return;
     }
-    const SweepPoint &point = m_model.points()[*at];
+    const SweepPoint &point = *at;
     const double x = priceOf(point.k);
     verticalLine(m_cursorLine, x, m_axisY->min(), m_axisY->max());
     showSeries(m_chart, m_cursorLine, true, false);

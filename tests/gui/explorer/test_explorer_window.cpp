@@ -355,8 +355,9 @@ private Q_SLOTS:
     }
 
     // A trade that cannot be calculated: the chart gives way to the messages
-    // in words, and nothing of the last curve stays; typing the units back
-    // brings the chart back.
+    // in words, and nothing of the last curve stays, nor what Copy data
+    // said beside its greyed-out button; typing the units back brings the
+    // chart back.
     void invalidTradeShowsItsMessages()
     {
         ExplorerFixture app;
@@ -366,6 +367,9 @@ private Q_SLOTS:
         QVERIFY(!explorer->curveSeries().empty());
         auto *stack = part<QStackedWidget>(explorer, "stkChart");
         auto *problem = part<QLabel>(explorer, "lblProblem");
+        auto *status = part<QLabel>(explorer, "lblExportStatus");
+        press(Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(status->text(), u"Copied the figures at 1667 prices as CSV"_qs);
 
         QVERIFY(app.backToMain());
         press(Qt::Key_2, Qt::ControlModifier);
@@ -379,6 +383,7 @@ private Q_SLOTS:
                            "aside):\nError001: Must enter a positive number of units"));
         QVERIFY(explorer->curveSeries().empty());
         QVERIFY(!part<QPushButton>(explorer, "cmdCopyData")->isEnabled());
+        QCOMPARE(status->text(), QString());
 
         // A failing schedule as well: both lists of broken rules.
         press(Qt::Key_1, Qt::ControlModifier);
@@ -397,15 +402,19 @@ private Q_SLOTS:
 
     // The arrow keys move a cursor from point to point of the sweep, and the
     // readout below the chart gives the engine's figures there to the penny;
-    // a screen reader reads the same as the chart's description.
+    // a screen reader reads the same as the chart's description. The first
+    // key puts it on the selling price and End on To, though the sweep's
+    // prices (2.5, 2.503, ...) pass them by.
     void keyboardCursorAndReadout_data()
     {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("readout");
-        // The first key finds the point nearest the selling price: 6.001.
         QTest::newRow("first arrow") << QList<int> { Qt::Key_Right }
-                                     << u"Selling price £6.001, Net profit £896.02, Margin "
-                                        "17.69%, Fees £104.98, Amount recovered £5961.01"_qs;
+                                     << u"Selling price £6.000, Net profit £895.02, Margin "
+                                        "17.67%, Fees £104.98, Amount recovered £5960.01"_qs;
+        QTest::newRow("then right") << QList<int> { Qt::Key_Right, Qt::Key_Right }
+                                    << u"Selling price £6.001, Net profit £896.02, Margin "
+                                       "17.69%, Fees £104.98, Amount recovered £5961.01"_qs;
         QTest::newRow("then left") << QList<int> { Qt::Key_Right, Qt::Key_Left }
                                    << u"Selling price £5.998, Net profit £893.02, Margin "
                                       "17.63%, Fees £104.98, Amount recovered £5958.01"_qs;
@@ -413,15 +422,19 @@ private Q_SLOTS:
         QTest::newRow("home") << QList<int> { Qt::Key_Home }
                               << u"Selling price £2.500, Net profit -£2589.99, Margin "
                                  "-51.14%, Fees £89.99, Amount recovered £2475.00"_qs;
-        // Page Down: a tenth of the 1667 points on, 166 of them.
+        // Page Down: a tenth of the 1667 points on, 166 of them, from the
+        // price of the sweep below 6, 5.998.
         QTest::newRow("page down") << QList<int> { Qt::Key_Right, Qt::Key_PageDown }
-                                   << u"Selling price £6.499, Net profit £1394.02, Margin "
-                                      "27.52%, Fees £104.98, Amount recovered £6459.01"_qs;
+                                   << u"Selling price £6.496, Net profit £1391.02, Margin "
+                                      "27.46%, Fees £104.98, Amount recovered £6456.01"_qs;
+        QTest::newRow("end: To") << QList<int> { Qt::Key_End }
+                                 << u"Selling price £7.500, Net profit £2395.02, Margin 47.29%, "
+                                    "Fees £104.98, Amount recovered £7460.01"_qs;
         // The last price of the sweep, 2.5 + 1666 * 0.003, is 7.498.
         QTest::newRow("end, then left twice")
             << QList<int> { Qt::Key_End, Qt::Key_Left, Qt::Key_Left }
-            << u"Selling price £7.492, Net profit £2387.02, Margin 47.13%, Fees £104.98, "
-               "Amount recovered £7452.01"_qs;
+            << u"Selling price £7.495, Net profit £2390.02, Margin 47.19%, Fees £104.98, "
+               "Amount recovered £7455.01"_qs;
     }
 
     void keyboardCursorAndReadout()
@@ -493,12 +506,12 @@ private Q_SLOTS:
         // doubles it again.
         press(Qt::Key_N, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), explorer->chartView());
-        press(Qt::Key_End); // the cursor at the last price, 7.498
+        press(Qt::Key_End); // the cursor at To, 7.5
         press(Qt::Key_Plus);
-        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("4.999"));
-        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.499"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("5"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
         QVERIFY(explorer->chartView()->accessibleDescription().startsWith(
-            QStringLiteral("Selling price £7.498,")));
+            QStringLiteral("Selling price £7.500,")));
         press(Qt::Key_Minus);
         QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("2.5"));
         QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
