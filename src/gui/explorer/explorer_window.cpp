@@ -236,14 +236,36 @@ void priceTicks(QValueAxis *axis, double width)
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f'));
 }
 
+// What an answer is called, for a screen reader, which reads it with its
+// figure (showAnswer).
+const char answerName[] = "tarnwickAnswerName";
+
 QLabel *valueLabel(const char *name, const QString &accessibleName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setProperty(answerName, accessibleName);
     label->setAccessibleName(accessibleName);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setMinimumWidth(120);
     return label;
+}
+
+// Shows an answer's figure, and names it with its figure for a screen reader
+// ("Exact break-even £5.105"): a name of its own would hide the figure.
+// A new name is announced.
+void showAnswer(QLabel *label, const QString &figure, const QString &shown)
+{
+    label->setText(shown);
+    const QString name = label->property(answerName).toString();
+    const QString named = figure.isEmpty() ? name : name + QLatin1Char(' ') + figure;
+    if (label->accessibleName() != named)
+        label->setAccessibleName(named);
+}
+
+void showAnswer(QLabel *label, const QString &figure)
+{
+    showAnswer(label, figure, figure);
 }
 
 } // namespace
@@ -343,10 +365,7 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     side->addWidget(targets);
     side->addStretch();
 
-    m_readout = new QLabel(this);
-    m_readout->setObjectName(QStringLiteral("lblReadout"));
-    m_readout->setAccessibleName(QStringLiteral("Figures at the cursor"));
-    m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_readout = valueLabel("lblReadout", QStringLiteral("Figures at the cursor:"), this);
     m_readout->setWordWrap(true);
 
     m_saveImage = new QPushButton(QStringLiteral("Save &image..."), this);
@@ -569,11 +588,11 @@ void ExplorerWindow::refresh()
     m_from->followText(m_model.fromText());
     m_to->followText(m_model.toText());
     m_rangeNote->setText(m_model.rangeNote());
-    m_breakEven->setText(m_model.breakEvenAnswer());
-    m_estimate->setText(m_model.estimateAnswer());
-    m_selling->setText(m_model.sellingAnswer());
-    m_targetProfitAnswer->setText(m_model.targetProfitAnswer());
-    m_targetMarginAnswer->setText(m_model.targetMarginAnswer());
+    showAnswer(m_breakEven, m_model.breakEvenAnswer());
+    showAnswer(m_estimate, m_model.estimateAnswer());
+    showAnswer(m_selling, m_model.sellingAnswer());
+    showAnswer(m_targetProfitAnswer, m_model.targetProfitAnswer());
+    showAnswer(m_targetMarginAnswer, m_model.targetMarginAnswer());
     m_targetProfit->setAccessibleDescription(m_model.targetProfitAnswer());
     m_targetMargin->setAccessibleDescription(m_model.targetMarginAnswer());
     m_status->setText(m_model.status());
@@ -588,7 +607,7 @@ void ExplorerWindow::refresh()
         m_stack->setCurrentWidget(m_problem);
         for (QLineSeries *s : m_curves)
             s->clear();
-        m_readout->clear();
+        showAnswer(m_readout, QString());
         return;
     }
     const bool hadFocus = m_problem->hasFocus();
@@ -696,7 +715,7 @@ void ExplorerWindow::refreshCursor()
         shown += QStringLiteral("%1 <b>%2</b>")
                      .arg(item.name.toHtmlEscaped(), item.value.toHtmlEscaped());
     }
-    m_readout->setText(items.empty() ? text.toHtmlEscaped() : shown);
+    showAnswer(m_readout, text, items.empty() ? text.toHtmlEscaped() : shown);
     m_view->setAccessibleDescription(text);
 
     const auto &at = m_model.cursorPoint();

@@ -652,9 +652,12 @@ private Q_SLOTS:
             (QStringList { u"Net profit chart"_qs, u"Target profit"_qs, u"Target margin %"_qs,
                 u"Save image..."_qs, u"Copy data"_qs, u"Close"_qs, u"Units"_qs, u"Purchase"_qs,
                 u"Selling"_qs, u"From price"_qs, u"To price"_qs, u"Default range"_qs }));
-        // The readout and the answers are read too.
-        QCOMPARE(accessibleName(part(explorer, "lblReadout")), u"Figures at the cursor"_qs);
-        QCOMPARE(accessibleName(part(explorer, "lblExactBreakEven")), u"Exact break-even"_qs);
+        // The readout and the answers are read too, with their figures.
+        QCOMPARE(accessibleName(part(explorer, "lblReadout")),
+            u"Figures at the cursor: Point at the chart, or press an arrow key there, to read "
+            "the figures at a price."_qs);
+        QCOMPARE(
+            accessibleName(part(explorer, "lblExactBreakEven")), u"Exact break-even £5.105"_qs);
         QCOMPARE(accessibleName(part(explorer, "lblTargetProfitPrice")),
             u"Price for the target profit"_qs);
     }
