@@ -38,6 +38,7 @@ TradeRow::TradeRow(MainWindowModel &model, QWidget *parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("tradeRow"));
+    setAccessibleName(QStringLiteral("Trade"));
     // Access keys that no tool window uses for its own controls.
     const std::array<const char *, 3> captions { "&Units", "Purc&hase", "&Selling" };
     const std::array<const char *, 3> names { "Units", "Purchase", "Selling" };
