@@ -11,9 +11,10 @@ ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # librsvg2-bin renders the icon, help2man writes the man pages, qt6-charts-dev
 # draws the sell-price explorer (its CMake files need those of
-# libqt6opengl6-dev, which Debian 12 does not install with it).
-PACKAGES := cmake make g++ qt6-base-dev qt6-charts-dev libqt6opengl6-dev fonts-liberation \
-  fonts-dejavu-core librsvg2-bin help2man
+# libqt6opengl6-dev, which Debian 12 does not install with it),
+# libqt6sql6-sqlite is Qt SQL's SQLite driver, which keeps the ledger.
+PACKAGES := cmake make g++ qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite \
+  fonts-liberation fonts-dejavu-core librsvg2-bin help2man
 # The install tests build the package (dpkg-dev, file), check the launcher
 # entry and the metainfo (desktop-file-utils, appstream), the man pages
 # (man-db) and the whole package (lintian).
@@ -120,8 +121,11 @@ bench: bench-deps
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BENCH_BUILD)/bin/tarnwick-bench-explorer --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BENCH_BUILD)/bin/tarnwick-bench-ledger --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	benchmarks/startup.sh $(BENCH_BUILD)
 	benchmarks/batch.sh $(BENCH_BUILD)
+	benchmarks/ledger.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) build-fuzz

@@ -6,8 +6,8 @@
 #include "fuzz_support.h"
 
 #include "cli/cli.h"
-#include "cli/csv.h"
 #include "core/calc/trade_csv.h"
+#include "core/files/csv_reader.h"
 
 #include <QDir>
 
@@ -20,6 +20,10 @@ using namespace tarnwick;
 using tarnwick::fuzz::check;
 
 namespace {
+
+// A buffer larger than most inputs, to compare the small ones with: the
+// reader's default of 64 KiB would only cost each run its allocation.
+constexpr std::size_t largeBuffer = 4096;
 
 struct Stream
 {
@@ -38,15 +42,15 @@ struct Read
 {
     std::vector<std::string> fields; // the kept ones
     int fieldCount = 0;
-    cli::CsvProblem problem = cli::CsvProblem::None;
+    CsvProblem problem = CsvProblem::None;
     bool operator==(const Read &) const = default;
 };
 
 std::vector<Read> readAll(const std::string &bytes, int kept, std::size_t buffer, std::size_t max)
 {
     Stream in(bytes);
-    cli::CsvReader reader(in.file, kept, buffer, max);
-    cli::CsvRecord record;
+    CsvReader reader(in.file, kept, buffer, max);
+    CsvRecord record;
     std::vector<Read> out;
     std::int64_t lastLine = 0;
     while (reader.next(record)) {
@@ -103,11 +107,10 @@ void batch(const std::string &bytes)
 
     check(status == cli::status::ok || status == cli::status::tradeFailed,
         "a batch over memory ended with a usage error", QString::fromStdString(messages));
-    const std::vector<Read> rows
-        = readAll(output, 16, cli::CsvReader::defaultBufferSize, std::size_t(1) << 30);
+    const std::vector<Read> rows = readAll(output, 16, largeBuffer, std::size_t(1) << 30);
     check(!rows.empty(), "no header line");
     for (const Read &row : rows) {
-        check(row.problem == cli::CsvProblem::None && row.fieldCount == 16,
+        check(row.problem == CsvProblem::None && row.fieldCount == 16,
             "an output row that is not 16 fields", QString::fromStdString(output));
         for (int i = 3; i < 15; ++i) {
             const QString figure = QString::fromStdString(row.fields[std::size_t(i)]);
@@ -126,12 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const int kept = data[0] % 6;
     const std::size_t buffer = 3 + data[1] % 14;
-    const std::size_t max
-        = (data[0] & 0x80) ? 8 + data[1] % 32 : cli::CsvReader::defaultMaxRecordBytes;
+    const std::size_t max = (data[0] & 0x80) ? 8 + data[1] % 32 : CsvReader::defaultMaxRecordBytes;
     const std::string bytes(reinterpret_cast<const char *>(data + 2), size - 2);
 
     const std::vector<Read> small = readAll(bytes, kept, buffer, max);
-    const std::vector<Read> large = readAll(bytes, kept, cli::CsvReader::defaultBufferSize, max);
+    const std::vector<Read> large = readAll(bytes, kept, largeBuffer, max);
     check(small == large, "the records depend on the size of the reader's buffer");
 
     // Written back out and read again, a whole record gives the same fields.
@@ -140,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string written = "x\n";
     std::vector<Read> expected;
     for (const Read &r : large) {
-        if (r.problem != cli::CsvProblem::None || r.fieldCount > kept)
+        if (r.problem != CsvProblem::None || r.fieldCount > kept)
             continue;
         if (r.fieldCount == 1 && r.fields[0].empty())
             continue;

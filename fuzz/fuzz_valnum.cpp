@@ -7,6 +7,7 @@
 #include "core/calc/numbers.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace tarnwick;
 using tarnwick::fuzz::check;
@@ -27,6 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const double again = valnum(squeezed);
     check(again == value || (std::isnan(again) && std::isnan(value)),
         "blanks, tabs or line feeds changed the number", text);
+
+    // valnumDigits reads the same number: its digits and power of ten, read
+    // again, give the same double (an exponent cut short is beyond any
+    // double either way).
+    const ValnumDigits exact = valnumDigits(text);
+    check(
+        !exact.digits.empty() || value == 0, "valnumDigits found no number where valnum did", text);
+    if (!exact.digits.empty() && std::llabs(exact.exponent) < 900000000) {
+        const QString digits
+            = QString::fromLatin1(exact.digits.data(), qsizetype(exact.digits.size()));
+        const QString asRead = exact.radix == 16 ? QStringLiteral("&H") + digits
+            : exact.radix == 8                   ? QStringLiteral("&O") + digits
+                               : (exact.negative ? QStringLiteral("-") : QString()) + digits
+                + QStringLiteral("e%1").arg(exact.exponent);
+        const double reread = valnum(asRead);
+        check(reread == value || (value == 0 && reread == 0),
+            "valnumDigits gives another number than valnum", text + QStringLiteral(" / ") + asRead);
+    }
 
     const QString printed = numtext(value);
     if (std::isfinite(value)) {

@@ -14,7 +14,7 @@ shift || true
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${FUZZ_BUILD:-$root/build-fuzz}
-all=(valnum settings request csv)
+all=(valnum settings request csv ledger_csv)
 [ $# -gt 0 ] && targets=("$@") || targets=("${all[@]}")
 
 CC=${FUZZ_CC:-clang-14} CXX=${FUZZ_CXX:-clang++-14} \

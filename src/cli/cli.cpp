@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
-#include "cli/csv.h"
+#include "cli/ledger_modes.h"
 #include "cli/options.h"
 #include "core/calc/numbers.h"
 #include "core/calc/price_answers.h"
@@ -9,6 +9,7 @@
 #include "core/calc/results_model.h"
 #include "core/calc/trade_csv.h"
 #include "core/compare/comparison.h"
+#include "core/files/csv_reader.h"
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/identity/program_identity.h"
@@ -430,6 +431,17 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
     if (options.version) {
         write(out, versionLine(programName));
         return finish(out, err, status::ok);
+    }
+    // The ledger's commands read their own options.
+    if (const auto ledger = parseLedgerOptions(arguments)) {
+        if (!ledger->error.isEmpty())
+            return usageError(err, ledger->error);
+        const LedgerContext context { settingsFolder,
+            [&](const std::optional<QString> &named) {
+                return loadSettings(named, settingsFolder, err);
+            },
+            [err](const QString &text) { message(err, text); }, out };
+        return finish(out, err, runLedger(ledger->options, context));
     }
     if (arguments.isEmpty())
         return usageError(err, QStringLiteral("no trade given"));

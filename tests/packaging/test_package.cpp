@@ -85,12 +85,14 @@ void TestPackage::controlFields_data()
     QTest::newRow("Section") << QStringLiteral("Section") << QStringLiteral("misc");
     QTest::newRow("Maintainer: a name and an address")
         << QStringLiteral("Maintainer") << QStringLiteral("[^<>]+ <[^<>@ ]+@[^<> ]+>");
-    // dpkg-shlibdeps's libraries (Qt Charts for the sell price explorer),
-    // and the font the forms are drawn in.
+    // dpkg-shlibdeps's libraries (Qt Charts for the sell price explorer,
+    // Qt SQL for the ledger), the font the forms are drawn in and the SQLite
+    // driver plugin.
     QTest::newRow("Depends")
         << QStringLiteral("Depends")
         << QStringLiteral(
-               "(?=.*\\bfonts-liberation\\b)(?=.*\\blibqt6widgets6 \\(>= 6)"
+               "(?=.*\\bfonts-liberation\\b)(?=.*\\blibqt6sql6-sqlite\\b)"
+               "(?=.*\\blibqt6sql6 \\(>= 6)(?=.*\\blibqt6widgets6 \\(>= 6)"
                "(?=.*\\blibqt6charts6 \\(>= 6)"
                "(?=.*\\blibqt6core6 \\(>= 6)(?=.*\\blibc6 \\(>= )(?=.*\\blibstdc\\+\\+6\\b).*");
     QTest::newRow("Description: a summary and a longer text")

@@ -5,6 +5,7 @@
 // file the killed write was filling.
 #include "core/files/code_page.h"
 #include "core/files/text_writer.h"
+#include "folder_watch.h"
 #include "kill_contents.h"
 #include "test_files.h"
 
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -91,65 +91,6 @@ struct Writer
     }
 };
 
-// Watches the folder for the writer's temporary file being created and for
-// the rename that puts it in place.
-class FolderWatch
-{
-public:
-    explicit FolderWatch(const QString &folder)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            ::inotify_add_watch(
-                m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
-    }
-    ~FolderWatch()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderWatch(const FolderWatch &) = delete;
-    FolderWatch &operator=(const FolderWatch &) = delete;
-    bool ok() const { return m_fd >= 0; }
-
-    // Forgets every event so far.
-    void drain()
-    {
-        m_pending.clear();
-        char buf[4096];
-        while (::read(m_fd, buf, sizeof buf) > 0) { }
-    }
-    // Waits for the next event of kind mask, passing over others; false
-    // after waitMs without one.
-    bool next(std::uint32_t mask)
-    {
-        for (;;) {
-            while (!m_pending.isEmpty()) {
-                inotify_event e;
-                std::memcpy(&e, m_pending.constData(), sizeof e);
-                m_pending.remove(0, qsizetype(sizeof e + e.len));
-                if (e.mask & mask)
-                    return true;
-            }
-            char buf[4096];
-            const ssize_t n = ::read(m_fd, buf, sizeof buf);
-            if (n > 0) {
-                m_pending.append(buf, n);
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN)
-                return false;
-            pollfd p { m_fd, POLLIN, 0 };
-            if (::poll(&p, 1, waitMs) != 1)
-                return false;
-        }
-    }
-
-private:
-    int m_fd;
-    QByteArray m_pending; // events read but not yet looked at
-};
-
 } // namespace
 
 class TestKill : public QObject
@@ -180,7 +121,7 @@ private Q_SLOTS:
         // after the file.
         const QRegularExpression temporary(
             QStringLiteral("^\\.twConfig\\.txt\\.tw-[A-Za-z0-9]{6}$"));
-        FolderWatch watch(dir.path());
+        test::FolderWatch watch(dir.path());
         QVERIFY2(watch.ok(), "inotify is not available");
 
         // How long the large content's temporary file lives, from its

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -46,33 +47,8 @@ private:
     qsizetype m_pos = 0;
 };
 
-// "&H" and "&O" numbers: whole numbers of any length. They are summed in
-// double, so a run of digits beyond the range of a double gives infinity.
-double radixNumber(Reader &in, int radix, bool &anyDigit)
-{
-    double value = 0;
-    for (;;) {
-        const char16_t c = in.peek();
-        int digit;
-        if (isDigit(c))
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            break;
-        if (digit >= radix)
-            break;
-        value = value * radix + digit;
-        anyDigit = true;
-        in.next();
-    }
-    return value;
-}
-
-// The kept characters of a decimal number, in a buffer on the stack for the
-// texts people type and on the heap only for very long ones.
+// The kept characters of a number, in a buffer on the stack for the texts
+// people type and on the heap only for very long ones.
 class Digits
 {
 public:
@@ -96,11 +72,60 @@ private:
     std::size_t m_size = 0;
 };
 
-// The leading number of the text, read from in; anyDigit tells whether there
-// was one. in is left just after the number.
-double readNumber(Reader &in, bool &anyDigit)
+// The leading number of a text as the parse reads it, before it becomes a
+// double: valnum and valnumDigits both read this one scan, so that they can
+// never differ on where a number ends.
+struct Scan
 {
-    anyDigit = false;
+    bool anyDigit = false;
+    bool negative = false;
+    int radix = 10;
+    // A decimal number as from_chars reads it ("12.5e-3"); the digits of an
+    // "&H" or "&O" number.
+    Digits kept;
+    // "&H" and "&O" numbers: whole numbers of any length, summed in double,
+    // so that a run of digits beyond the range of a double gives infinity.
+    double radixValue = 0;
+    // A decimal number: whether a digit is not 0; the decimal exponent of the
+    // first non-zero digit's place, counted from the point, to tell an
+    // overflow from an underflow; the significant digits as a whole number
+    // while they are few enough to be exact, their count, the count of
+    // digits after the point and the exponent's value.
+    bool nonZero = false;
+    long long scale = 0;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    long long decimals = 0;
+    long long exponent = 0;
+};
+
+void scanRadix(Reader &in, int radix, Scan &s)
+{
+    s.radix = radix;
+    for (;;) {
+        const char16_t c = in.peek();
+        int digit;
+        if (isDigit(c))
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        if (digit >= radix)
+            break;
+        s.radixValue = s.radixValue * radix + digit;
+        s.kept.push(static_cast<char>(c));
+        s.anyDigit = true;
+        in.next();
+    }
+}
+
+// Reads the leading number of the text from in into s; in is left just
+// after the number.
+void scanNumber(Reader &in, Scan &s)
+{
     char16_t c = in.peek();
 
     if (c == u'&') {
@@ -108,62 +133,48 @@ double readNumber(Reader &in, bool &anyDigit)
         const char16_t kind = in.peek();
         if (kind == u'H' || kind == u'h') {
             in.next();
-            return radixNumber(in, 16, anyDigit);
-        }
-        if (kind == u'O' || kind == u'o') {
+            scanRadix(in, 16, s);
+        } else if (kind == u'O' || kind == u'o') {
             in.next();
-            return radixNumber(in, 8, anyDigit);
+            scanRadix(in, 8, s);
         }
-        return 0;
+        return;
     }
 
-    bool negative = false;
     if (c == u'+' || c == u'-') {
-        negative = c == u'-';
+        s.negative = c == u'-';
         in.next();
         c = in.peek();
     }
 
-    Digits kept;
-    bool nonZero = false;
-    // Decimal exponent of the first non-zero digit's place, counted from the
-    // point, to tell an overflow from an underflow when the value is out of
-    // range.
-    long long scale = 0;
     bool seenPoint = false;
-    // The significant digits as a whole number while they are few enough to
-    // be exact, and the count of digits after the point.
-    std::uint64_t mantissa = 0;
-    int significant = 0;
-    long long decimals = 0;
     for (;; c = in.peek()) {
         if (isDigit(c)) {
-            anyDigit = true;
+            s.anyDigit = true;
             if (c != u'0')
-                nonZero = true;
-            if (!seenPoint && nonZero)
-                ++scale;
-            else if (seenPoint && !nonZero)
-                --scale;
-            if (nonZero && ++significant <= 19)
-                mantissa = mantissa * 10 + (c - u'0');
+                s.nonZero = true;
+            if (!seenPoint && s.nonZero)
+                ++s.scale;
+            else if (seenPoint && !s.nonZero)
+                --s.scale;
+            if (s.nonZero && ++s.significant <= 19)
+                s.mantissa = s.mantissa * 10 + (c - u'0');
             if (seenPoint)
-                ++decimals;
-            kept.push(static_cast<char>(c));
+                ++s.decimals;
+            s.kept.push(static_cast<char>(c));
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
-            kept.push('.');
+            s.kept.push('.');
         } else {
             break;
         }
         in.next();
     }
-    if (!anyDigit)
-        return 0;
+    if (!s.anyDigit)
+        return;
 
     // An exponent counts only when at least one digit follows the "E" and
     // its sign; otherwise reading stops before the "E".
-    long long exponent = 0;
     if (c == u'E' || c == u'e') {
         const qsizetype mark = in.pos();
         in.next();
@@ -175,45 +186,54 @@ double readNumber(Reader &in, bool &anyDigit)
             e = in.peek();
         }
         if (isDigit(e)) {
-            kept.push('e');
+            s.kept.push('e');
             if (expNegative)
-                kept.push('-');
+                s.kept.push('-');
             for (; isDigit(e); e = in.peek()) {
-                kept.push(static_cast<char>(e));
-                if (exponent < 1000000000LL)
-                    exponent = exponent * 10 + (e - u'0');
+                s.kept.push(static_cast<char>(e));
+                if (s.exponent < 1000000000LL)
+                    s.exponent = s.exponent * 10 + (e - u'0');
                 in.next();
             }
             if (expNegative)
-                exponent = -exponent;
+                s.exponent = -s.exponent;
         } else {
             in.seek(mark);
         }
     }
+}
+
+double toDouble(const Scan &s)
+{
+    if (!s.anyDigit)
+        return 0;
+    if (s.radix != 10)
+        return s.radixValue;
 
     // Up to 15 significant digits and a power of ten up to 22 are both
     // exact in a double, so one multiplication or division gives the
     // correctly rounded value, the same as the full conversion below.
     static constexpr std::array<double, 23> powersOfTen { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    const long long power = exponent - decimals;
-    if (significant <= 15 && power >= -22 && power <= 22) {
-        const auto m = static_cast<double>(mantissa);
+    const long long power = s.exponent - s.decimals;
+    if (s.significant <= 15 && power >= -22 && power <= 22) {
+        const auto m = static_cast<double>(s.mantissa);
         const double value = power < 0 ? m / powersOfTen[static_cast<std::size_t>(-power)]
                                        : m * powersOfTen[static_cast<std::size_t>(power)];
-        return negative ? -value : value;
+        return s.negative ? -value : value;
     }
 
     double value = 0;
     const auto [end, ec] = std::from_chars(
-        kept.data(), kept.data() + kept.size(), value, std::chars_format::general);
+        s.kept.data(), s.kept.data() + s.kept.size(), value, std::chars_format::general);
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         // Too large for a double reads as infinity (every rule downstream
         // treats it as a value too large to calculate); too small as zero.
-        value = nonZero && scale + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        value
+            = s.nonZero && s.scale + s.exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return negative ? -value : value;
+    return s.negative ? -value : value;
 }
 
 } // namespace
@@ -221,8 +241,35 @@ double readNumber(Reader &in, bool &anyDigit)
 double valnum(QStringView text)
 {
     Reader in(text);
-    bool anyDigit = false;
-    return readNumber(in, anyDigit);
+    Scan scan;
+    scanNumber(in, scan);
+    return toDouble(scan);
+}
+
+ValnumDigits valnumDigits(QStringView text)
+{
+    Reader in(text);
+    Scan scan;
+    scanNumber(in, scan);
+    ValnumDigits exact;
+    if (!scan.anyDigit)
+        return exact;
+    exact.negative = scan.negative;
+    exact.radix = scan.radix;
+    const std::string_view kept(scan.kept.data(), scan.kept.size());
+    if (scan.radix != 10) {
+        exact.digits.assign(kept);
+        return exact;
+    }
+    // The digits without the point and the exponent's part.
+    const std::string_view mantissa = kept.substr(0, kept.find('e'));
+    exact.digits.reserve(mantissa.size());
+    for (const char c : mantissa) {
+        if (c != '.')
+            exact.digits.push_back(c);
+    }
+    exact.exponent = scan.exponent - scan.decimals;
+    return exact;
 }
 
 bool isWholeNumber(QStringView text)
@@ -245,10 +292,10 @@ bool isWholeNumber(QStringView text)
         return digit;
 
     Reader in(text);
-    bool anyDigit = false;
-    readNumber(in, anyDigit);
+    Scan scan;
+    scanNumber(in, scan);
     // Only blanks, tabs and line feeds, which the reading skips, may follow.
-    return anyDigit && in.peek() == u'\0' && in.pos() >= text.size();
+    return scan.anyDigit && in.peek() == u'\0' && in.pos() >= text.size();
 }
 
 namespace {

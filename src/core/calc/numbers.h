@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tarnwick {
 
@@ -17,6 +18,25 @@ namespace tarnwick {
 // fit ("12abc" is 12, "1,000" is 1); no leading number gives 0. "&H" and
 // "&O" start a hexadecimal or octal whole number.
 double valnum(QStringView text);
+
+// The number valnum reads, exactly as its digits stand, for arithmetic that
+// must not round (a fee to the penny). A decimal number (radix 10) is the
+// whole number digits times ten to the power exponent ("12.5e-3" is 125 and
+// -4); an "&H" or "&O" number is the whole number digits in base 16 or 8
+// (exponent 0). digits holds the digits as read, leading zeros included, and
+// is empty where valnum gives 0 for want of a number. An exponent that
+// reaches 1000000000 stops growing there, as valnum's does: the value is
+// beyond any double by then.
+struct ValnumDigits
+{
+    bool negative = false;
+    int radix = 10;
+    std::string digits;
+    std::int64_t exponent = 0;
+
+    friend bool operator==(const ValnumDigits &, const ValnumDigits &) = default;
+};
+ValnumDigits valnumDigits(QStringView text);
 
 // Whether valnum reads the whole text as its number: there is a number, and
 // nothing but blanks, tabs and line feeds stands beside it ("1 000" is, while

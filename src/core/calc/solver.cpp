@@ -581,6 +581,8 @@ bool meetsTarget(const CalcResults &r, const PriceTarget &target)
         return r.netprofit >= 0;
     case TargetKind::Profit:
         return r.netprofit >= target.amount;
+    case TargetKind::Recovered:
+        return r.recovered >= target.amount;
     case TargetKind::Margin:
         break;
     }

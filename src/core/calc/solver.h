@@ -27,17 +27,21 @@ enum class TargetKind {
     BreakEven, // net profit >= 0
     Profit, // net profit >= amount
     Margin, // netprofit / amountrisked >= amount / 100
+    Recovered, // recovered >= amount: the sale gets back a cost paid elsewhere
 };
 
 struct PriceTarget
 {
     TargetKind kind = TargetKind::BreakEven;
-    double amount = 0; // Profit: the net profit; Margin: a percentage; BreakEven: not read
+    // Profit: the net profit; Margin: a percentage; Recovered: the amount the
+    // sale must bring after its fees; BreakEven: not read
+    double amount = 0;
 };
 
 // Whether the figures reach the target, judged on r.netprofit and
-// r.amountrisked, each comparison made in doubles as written above. NaN
-// reaches nothing.
+// r.amountrisked (r.recovered for Recovered), each comparison made in
+// doubles as written above. NaN reaches nothing. Within a run of prices each
+// of these never decreases as the price rises, which the search relies on.
 bool meetsTarget(const CalcResults &r, const PriceTarget &target);
 
 // The lowest k such that the trade sold at priceOf(k), and at every higher

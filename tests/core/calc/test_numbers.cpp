@@ -24,6 +24,8 @@ private Q_SLOTS:
     void valnumReadsTheLeadingNumber_data();
     void valnumReadsTheLeadingNumber();
     void valnumBeyondTheRangeOfADouble();
+    void valnumDigitsAreTheNumberValnumReads_data();
+    void valnumDigitsAreTheNumberValnumReads();
     void numtextPrintsUnrounded_data();
     void numtextPrintsUnrounded();
     void numtextIsTheFifteenDigitRounding();
@@ -113,6 +115,61 @@ void TestNumbers::valnumBeyondTheRangeOfADouble()
     QCOMPARE(valnum(u"0e999"), 0.0);
     QCOMPARE(valnum(u"0.000001e-400"), 0.0);
     QCOMPARE(valnum(QStringLiteral("&H") + QString(300, u'F')), inf);
+}
+
+void TestNumbers::valnumDigitsAreTheNumberValnumReads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<int>("radix");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<qint64>("exponent");
+
+    const auto row = [](const char *name, const char *text, bool negative, int radix,
+                         const char *digits, qint64 exponent) {
+        QTest::newRow(name) << QString::fromUtf8(text) << negative << radix
+                            << QString::fromLatin1(digits) << exponent;
+    };
+    row("a rate as typed", "1.00", false, 10, "100", -2);
+    row("a half of the last digit kept", "1234.5", false, 10, "12345", -1);
+    row("blanks, tabs and line feeds anywhere", " 1 2\t.\n5 ", false, 10, "125", -1);
+    row("sign and exponent", "-12.5e-3", true, 10, "125", -4);
+    row("exponent with a plus", "7E+2", false, 10, "7", 2);
+    row("an E without digits ends the number", "7e", false, 10, "7", 0);
+    row("stops at the first character that does not fit", "1,000", false, 10, "1", 0);
+    row("a point first", ".5", false, 10, "5", -1);
+    row("leading zeros are kept", "007.50", false, 10, "00750", -2);
+    row("more digits than a double holds", "0.1000000000000000055511151231257827", false, 10,
+        "01000000000000000055511151231257827", -34);
+    row("no number", "abc", false, 10, "", 0);
+    row("empty", "", false, 10, "", 0);
+    row("a sign alone", "-", false, 10, "", 0);
+    row("hexadecimal", "&HfF", false, 16, "fF", 0);
+    row("octal stops at 8", "&O178", false, 8, "17", 0);
+    row("an ampersand alone", "&X1", false, 10, "", 0);
+}
+
+// The digits give the number valnum reads, exactly: the same digits and
+// exponent read by valnum give the same double.
+void TestNumbers::valnumDigitsAreTheNumberValnumReads()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, negative);
+    QFETCH(int, radix);
+    QFETCH(QString, digits);
+    QFETCH(qint64, exponent);
+    const ValnumDigits exact = valnumDigits(text);
+    QCOMPARE(exact.negative, negative);
+    QCOMPARE(exact.radix, radix);
+    QCOMPARE(QString::fromStdString(exact.digits), digits);
+    QCOMPARE(qint64(exact.exponent), exponent);
+    if (!digits.isEmpty()) {
+        const QString again = radix == 16 ? QStringLiteral("&H") + digits
+            : radix == 8                  ? QStringLiteral("&O") + digits
+                                          : (negative ? QStringLiteral("-") : QString()) + digits
+                + QStringLiteral("e%1").arg(exponent);
+        QCOMPARE(valnum(again), valnum(text));
+    }
 }
 
 void TestNumbers::numtextPrintsUnrounded_data()

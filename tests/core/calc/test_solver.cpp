@@ -77,6 +77,8 @@ bool reaches(const CalcInputs &in, std::int32_t k, const PriceTarget &target)
         return r->netprofit >= 0;
     case TargetKind::Profit:
         return r->netprofit >= target.amount;
+    case TargetKind::Recovered:
+        return r->recovered >= target.amount;
     case TargetKind::Margin:
         break;
     }
@@ -111,6 +113,10 @@ PriceTarget profit(double amount)
 PriceTarget margin(double percent)
 {
     return PriceTarget { TargetKind::Margin, percent };
+}
+PriceTarget recovered(double amount)
+{
+    return PriceTarget { TargetKind::Recovered, amount };
 }
 
 FeeSettings fullCommission(bool withMaximum)
@@ -194,8 +200,10 @@ public:
         const double pick = uniform(0, 1);
         if (pick < 0.4)
             return breakEven();
-        if (pick < 0.7)
+        if (pick < 0.6)
             return profit(chance(0.1) ? -logUniform(0, 9) : uniform(-1000, 1000));
+        if (pick < 0.8)
+            return recovered(chance(0.1) ? logUniform(0, 9) : uniform(-100, 50000));
         return margin(uniform(-110, 110));
     }
 
@@ -280,6 +288,16 @@ void TestSolver::answers_data()
     QTest::newRow("a margin of 10 %") << schedule << 1000.0 << 5.0 << margin(10) << 5612 << -1;
     // Recovered at least nothing: a sale of 11.99 or more.
     QTest::newRow("a margin of -100 %") << schedule << 1000.0 << 5.0 << margin(-100) << 12 << -1;
+    // The sale alone must bring a cost paid elsewhere (a holding's pool):
+    // the amount risked by 20000 at 1 gives that trade's break-even.
+    QTest::newRow("recovered: 20140.24 back from 20000 units")
+        << schedule << 20000.0 << 1.0 << recovered(20140.24) << 1010 << -1;
+    // 9959.943 back from 100 units: a sale of 10000 brings 9960.01, one of
+    // 10000.1 only 9959.86 after the levy.
+    QTest::newRow("recovered: the levy drop")
+        << schedule << 100.0 << 98.706 << recovered(9959.943) << 100002 << 100000;
+    QTest::newRow("recovered: nothing at all, from 11.99")
+        << schedule << 1000.0 << 5.0 << recovered(0) << 12 << -1;
 }
 
 void TestSolver::answers()

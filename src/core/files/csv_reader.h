@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace tarnwick::cli {
+namespace tarnwick {
 
 // Why a record could not be read as fields.
 enum class CsvProblem {
@@ -90,7 +91,10 @@ private:
     std::FILE *m_in;
     int m_keptFields;
     std::size_t m_maxRecordBytes;
-    std::vector<char> m_buffer;
+    // Not filled with zeros when made: a reader of a short file touches only
+    // the bytes it reads.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size;
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
     bool m_started = false;
@@ -104,4 +108,4 @@ private:
 // A short English description of a problem, for the message on stderr.
 const char *csvProblemText(CsvProblem p);
 
-} // namespace tarnwick::cli
+} // namespace tarnwick

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/csv.h"
 #include "core/calc/trade_csv.h"
+#include "core/files/csv_reader.h"
 
 #include <QTest>
 
@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-using namespace tarnwick::cli;
-using tarnwick::appendCsvField;
+using namespace tarnwick;
 
 namespace {
 

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/csv.h"
+#include "core/files/csv_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace tarnwick::cli {
+namespace tarnwick {
 
 CsvReader::CsvReader(
     std::FILE *in, int keptFields, std::size_t bufferSize, std::size_t maxRecordBytes)
     : m_in(in)
     , m_keptFields(keptFields)
     , m_maxRecordBytes(maxRecordBytes)
-    , m_buffer(std::max<std::size_t>(bufferSize, 3))
+    , m_buffer(new char[std::max<std::size_t>(bufferSize, 3)])
+    , m_size(std::max<std::size_t>(bufferSize, 3))
 { }
 
 bool CsvReader::refill()
@@ -20,10 +21,10 @@ bool CsvReader::refill()
     if (m_atEnd)
         return false;
     m_pos = 0;
-    m_len = std::fread(m_buffer.data(), 1, m_buffer.size(), m_in);
+    m_len = std::fread(m_buffer.get(), 1, m_size, m_in);
     // fread gives a short count only at the end or on an error; asking again
     // would make a terminal wait for a second end of input.
-    if (m_len < m_buffer.size()) {
+    if (m_len < m_size) {
         m_atEnd = true;
         if (std::ferror(m_in)) {
             m_failed = true;
@@ -34,7 +35,7 @@ bool CsvReader::refill()
         // The first fill holds at least three bytes unless the input is
         // shorter, so a byte order mark is seen whole here.
         m_started = true;
-        if (m_len >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+        if (m_len >= 3 && std::memcmp(m_buffer.get(), "\xEF\xBB\xBF", 3) == 0)
             m_pos = 3;
     }
     return m_pos < m_len || refill();
@@ -175,4 +176,4 @@ const char *csvProblemText(CsvProblem p)
     return "";
 }
 
-} // namespace tarnwick::cli
+} // namespace tarnwick
