@@ -80,40 +80,72 @@ LabelLayout placeMarkerLabels(const std::vector<MarkerLabel> &markers, std::opti
     };
     const auto fits
         = [&](const Box &box) { return box.left >= plotLeft && box.right <= plotRight; };
+    // A box moved along into the plot, its left edge kept in sight when it
+    // is wider than the plot.
+    const auto intoPlot = [&](const Box &box) {
+        const double width = box.right - box.left;
+        const double left = std::max(plotLeft, std::min(box.left, plotRight - width));
+        return Box { left, left + width };
+    };
+
+    // Where each label may go: right of its line, left of it, and, where
+    // neither side has room, either of those moved into the plot.
+    struct Choice
+    {
+        Box box;
+        bool left;
+        bool moved;
+    };
+    std::vector<std::vector<Choice>> choices(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        choices[i] = { { rightOf(i), false, false }, { leftOf(i), true, false } };
+        if (!fits(rightOf(i)) && !fits(leftOf(i))) {
+            choices[i].push_back({ intoPlot(rightOf(i)), false, true });
+            choices[i].push_back({ intoPlot(leftOf(i)), true, true });
+        }
+    }
 
     LabelLayout best;
-    std::optional<std::tuple<int, int, int, int>> bestCost;
-    // Every way of putting each label right or left of its line: a few
-    // markers at most. With every label right of its line none lies across
-    // the line of a label before it, so that one way always works.
-    for (unsigned sides = 0; sides < (1U << n); ++sides) {
+    std::optional<std::tuple<int, int, int, int, int>> bestCost;
+    // Every way of choosing among those: a few markers at most. With every
+    // label right of its line none lies across the line of a label before
+    // it, so that one way always works.
+    std::vector<std::size_t> pick(n, 0);
+    for (;;) {
         std::vector<Box> boxes;
         int outside = 0;
+        int moved = 0;
         int lefts = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const bool left = (sides >> i) & 1U;
-            boxes.push_back(left ? leftOf(i) : rightOf(i));
-            lefts += left ? 1 : 0;
-            outside += fits(boxes.back()) ? 0 : 1;
+            const Choice &choice = choices[i][pick[i]];
+            boxes.push_back(choice.box);
+            lefts += choice.left ? 1 : 0;
+            moved += choice.moved ? 1 : 0;
+            outside += fits(choice.box) ? 0 : 1;
         }
-        const auto rows = rowsFor(markers, boxes);
-        if (!rows)
-            continue;
-        LabelLayout layout;
-        int levyCrossings = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            layout.labels.push_back({ boxes[i].left, (*rows)[i] });
-            layout.rows = std::max(layout.rows, (*rows)[i] + 1);
-            if (levyX && boxes[i].crosses(*levyX)) {
-                ++levyCrossings;
-                layout.levyRow = std::max(layout.levyRow, (*rows)[i] + 1);
+        if (const auto rows = rowsFor(markers, boxes)) {
+            LabelLayout layout;
+            int levyCrossings = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                layout.labels.push_back(
+                    { boxes[i].left, (*rows)[i], boxes[i].crosses(markers[i].x) });
+                layout.rows = std::max(layout.rows, (*rows)[i] + 1);
+                if (levyX && boxes[i].crosses(*levyX)) {
+                    ++levyCrossings;
+                    layout.levyRow = std::max(layout.levyRow, (*rows)[i] + 1);
+                }
+            }
+            const auto cost = std::make_tuple(outside, moved, layout.rows, levyCrossings, lefts);
+            if (!bestCost || cost < *bestCost) {
+                bestCost = cost;
+                best = layout;
             }
         }
-        const auto cost = std::make_tuple(outside, layout.rows, levyCrossings, lefts);
-        if (!bestCost || cost < *bestCost) {
-            bestCost = cost;
-            best = layout;
-        }
+        std::size_t i = 0;
+        while (i < n && ++pick[i] == choices[i].size())
+            pick[i++] = 0;
+        if (i == n)
+            break;
     }
     return best;
 }

@@ -19,11 +19,13 @@ struct MarkerLabel
 
 // Where a label goes: its left edge, and its row, counted down from the top
 // of the plot. Its marker's line runs up to the top of that row, beside the
-// label, and no higher.
+// label, and no higher; a label with room on neither side of its line lies
+// over it within the plot, and the line stops below the label's row.
 struct LabelPlace
 {
     double left = 0;
     int row = 0;
+    bool overItsLine = false;
 
     friend bool operator==(const LabelPlace &, const LabelPlace &) = default;
 };
@@ -43,12 +45,14 @@ struct LabelLayout
 inline constexpr double labelGap = 4;
 
 // Places the markers' labels at the top of the plot, which runs from
-// plotLeft to plotRight: each just right or just left of its line. No label
-// overlaps another, nor lies across another marker's line: a label that
-// spans another line goes in a row above the top of that line. Of the ways
-// that do so, the one with the fewest labels outside the plot, then the
-// fewest rows, then the fewest labels across the levy's line (which then
-// stops below them), then the fewest labels left of their lines.
+// plotLeft to plotRight: each just right or just left of its line, or, where
+// neither side has room, moved along into the plot over its own line. No
+// label overlaps another, nor lies across another marker's line: a label
+// that spans another line goes in a row above the top of that line. Of the
+// ways that do so, the one with the fewest labels outside the plot, then the
+// fewest moved off their lines, then the fewest rows, then the fewest labels
+// across the levy's line (which then stops below them), then the fewest
+// labels left of their lines.
 LabelLayout placeMarkerLabels(const std::vector<MarkerLabel> &markers, std::optional<double> levyX,
     double plotLeft, double plotRight);
 

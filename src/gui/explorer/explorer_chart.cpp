@@ -441,8 +441,8 @@ QPixmap ExplorerChart::picture()
 void ExplorerChart::placeLabels()
 {
     // The labels at the top of the plot where chart_layout puts them; each
-    // marker's line up to its label's row, the levy's below the labels
-    // that lie across it.
+    // marker's line up to its label's row (below it, where the label lies
+    // over its line), the levy's below the labels that lie across it.
     const QRectF plot = m_chart->plotArea();
     std::vector<MarkerLabel> shown;
     std::vector<std::size_t> which;
@@ -477,7 +477,7 @@ void ExplorerChart::placeLabels()
         m_markerLabels[i]->setPos(box.topLeft());
         m_markerPatches[i]->setRect(box.adjusted(-2, 0, 2, 0));
         m_markers[i]->replace(QList<QPointF> { QPointF(*m_markerPrices[i], m_axisY->min()),
-            QPointF(*m_markerPrices[i], topValue(place.row)) });
+            QPointF(*m_markerPrices[i], topValue(place.row + (place.overItsLine ? 1 : 0))) });
     }
     if (m_levyPrice)
         m_levy->replace(QList<QPointF> { QPointF(*m_levyPrice, m_axisY->min()),

@@ -58,6 +58,18 @@ private Q_SLOTS:
         QTest::newRow("two close by the left edge: one above the other")
             << std::vector<MarkerLabel> { { 150, 140 }, { 170, 140 } } << noLevy
             << std::vector<LabelPlace> { { 154, 0 }, { 174, 1 } } << 2 << 0;
+        // Wider than the room on either side of its line (the chart at its
+        // least size): moved into the plot, over its own line, which stops
+        // below it.
+        QTest::newRow("no room on either side: over its own line")
+            << std::vector<MarkerLabel> { { 400, 320 } } << noLevy
+            << std::vector<LabelPlace> { { 380, 0, true } } << 1 << 0;
+        // The same beside another marker, whose label has room on its left
+        // only: the first goes to the plot's left edge, clear of the
+        // second's line, and both stand in one row.
+        QTest::newRow("no room on either side, another beside it")
+            << std::vector<MarkerLabel> { { 400, 320 }, { 650, 100 } } << noLevy
+            << std::vector<LabelPlace> { { 100, 0, true }, { 546, 0 } } << 1 << 0;
         // A label crosses the levy's line only where it must; the line then
         // stops below it.
         QTest::newRow("the levy's line: passed by on the left")
@@ -100,6 +112,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::vector<MarkerLabel>>("markers");
         QTest::addColumn<std::optional<double>>("levy");
+        QTest::addColumn<bool>("wide");
         std::uint32_t seed = 2654435761U;
         const auto next = [&seed](int range) {
             seed = seed * 1664525U + 1013904223U;
@@ -111,12 +124,16 @@ private Q_SLOTS:
             const int start = int(plotLeft) + next(600 - std::min(spread, 599));
             std::vector<MarkerLabel> markers;
             const int count = 1 + next(5);
+            // Every fourth row has labels too wide for either side of a
+            // line in the middle of the plot.
+            const bool wide = row % 4 == 3;
+            const int widest = wide ? 420 : 170;
             for (int i = 0; i < count; ++i)
-                markers.push_back({ double(start + next(spread)), double(90 + next(80)) });
+                markers.push_back({ double(start + next(spread)), double(90 + next(widest - 90)) });
             const std::optional<double> levy
                 = next(2) ? std::optional<double>(start + next(spread)) : std::nullopt;
             QTest::addRow("%d markers within %d pixels, #%d", count, spread, row)
-                << markers << levy;
+                << markers << levy << wide;
         }
     }
 
@@ -124,26 +141,36 @@ private Q_SLOTS:
     {
         QFETCH(std::vector<MarkerLabel>, markers);
         QFETCH(std::optional<double>, levy);
+        QFETCH(bool, wide);
         const LabelLayout layout = placeMarkerLabels(markers, levy, plotLeft, plotRight);
         QCOMPARE(layout.labels.size(), markers.size());
         for (std::size_t i = 0; i < markers.size(); ++i) {
             const LabelPlace &a = layout.labels[i];
             const double width = markers[i].width;
-            // Beside its own line.
-            QVERIFY(a.left == markers[i].x + labelGap || a.left + width == markers[i].x - labelGap);
             QVERIFY(a.row >= 0 && a.row < layout.rows);
-            // Within the plot, where one side of its line has room.
+            // Beside its own line and within the plot where one side has
+            // room (labels wide enough to fill the plot may leave none); a
+            // label moved off its line (none has) is within the plot, or at
+            // its left edge when wider, and where it lies over its line the
+            // line stops below it.
             const bool roomRight = markers[i].x + labelGap + width <= plotRight;
             const bool roomLeft = markers[i].x - labelGap - width >= plotLeft;
-            if (roomRight || roomLeft)
-                QVERIFY(a.left >= plotLeft && a.left + width <= plotRight);
+            const bool beside
+                = a.left == markers[i].x + labelGap || a.left + width == markers[i].x - labelGap;
+            const bool within = a.left >= plotLeft && a.left + width <= plotRight;
+            if (!wide && (roomRight || roomLeft))
+                QVERIFY(beside && within);
+            if (!beside)
+                QVERIFY(within || (a.left == plotLeft && width > plotRight - plotLeft));
+            QCOMPARE(a.overItsLine, crosses(markers[i].x, a.left, width));
             for (std::size_t k = 0; k < markers.size(); ++k) {
                 if (k == i)
                     continue;
                 const LabelPlace &b = layout.labels[k];
-                // A line runs up to the top of its label's row, and through
-                // every row below.
-                if (a.row >= b.row)
+                // A line runs up to the top of its label's row (the next
+                // row's, where the label lies over it), and through every
+                // row below.
+                if (a.row >= b.row + (b.overItsLine ? 1 : 0))
                     QVERIFY2(!crosses(markers[k].x, a.left, width),
                         qPrintable(QStringLiteral("label %1 across line %2").arg(i).arg(k)));
                 if (b.row == a.row)

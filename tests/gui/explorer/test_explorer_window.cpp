@@ -653,46 +653,87 @@ private Q_SLOTS:
             QVERIFY(places.first().top() < places.last().top()); // more than one row
     }
 
-    // The crowded case: 10000 units at 1, from 0.995 to 1.02, where the
-    // break-evens (1.013 and 1.014) stand a thousandth apart, the selling
-    // price (1.000) next to the levy's line (1.001), and both targets
-    // between. No label lies over another, nor across a line where it runs;
-    // the levy's line stops below the labels that lie across it.
+    // No marker's label lies over another, nor across a line where it runs
+    // (its own included), nor outside the plot over the axis's figures; the
+    // levy's line stops below the labels that lie across it. The crowded
+    // case: 10000 units at 1, from 0.995 to 1.02, where the break-evens
+    // (1.013 and 1.014) stand a thousandth apart, the selling price (1.000)
+    // next to the levy's line (1.001), and both targets between. The narrow
+    // case: the window at its least size, where the break-even's label has
+    // room neither left nor right of its line.
+    void markerLabelsClearOfEachOther_data()
+    {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("purchase");
+        QTest::addColumn<QString>("selling");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<bool>("least");
+        QTest::addColumn<int>("markers");
+        QTest::newRow("crowded: 10000 at 1, 0.995 to 1.02, both targets")
+            << u"10000"_qs << u"1"_qs << u"1"_qs << u"0.995"_qs << u"1.02"_qs << u"50"_qs
+            << u"0.3"_qs << false << 5;
+        QTest::newRow("least size: 1000 at 5 selling at 6, 0.5 to 12")
+            << u"1000"_qs << u"5"_qs << u"6"_qs << u"0.5"_qs << u"12"_qs << QString() << QString()
+            << true << 2;
+    }
+
     void markerLabelsClearOfEachOther()
     {
+        QFETCH(QString, units);
+        QFETCH(QString, purchase);
+        QFETCH(QString, selling);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, profit);
+        QFETCH(QString, margin);
+        QFETCH(bool, least);
+        QFETCH(int, markers);
         ExplorerFixture app;
         app.start();
-        ExplorerWindow *explorer = app.openOn("10000", "1", "1");
+        ExplorerWindow *explorer = app.openOn(units.toUtf8().constData(),
+            purchase.toUtf8().constData(), selling.toUtf8().constData());
         QVERIFY(explorer);
+        if (least)
+            explorer->resize(explorer->minimumSizeHint());
         press(Qt::Key_F, Qt::AltModifier);
-        type(QStringLiteral("0.995"));
+        type(from);
         press(Qt::Key_T, Qt::AltModifier);
-        type(QStringLiteral("1.02"));
+        type(to);
         press(Qt::Key_P, Qt::AltModifier);
-        type(QStringLiteral("50"));
+        type(profit);
         press(Qt::Key_M, Qt::AltModifier);
-        type(QStringLiteral("0.3"));
+        type(margin);
+        QTRY_COMPARE(explorer->chart()->size().toSize(), explorer->chartView()->viewport()->size());
         ExplorerChart *chart = explorer->explorerChart();
         QList<QLineSeries *> lines { chart->levySeries() };
         QList<QRectF> labels;
         for (const MarkerKind kind : { MarkerKind::BreakEven, MarkerKind::Estimate,
                  MarkerKind::Selling, MarkerKind::TargetProfit, MarkerKind::TargetMargin }) {
-            QVERIFY2(markerX(explorer, kind) > 0, qPrintable(QString::number(int(kind))));
+            if (markerX(explorer, kind) < 0)
+                continue;
             lines.append(chart->markerSeries(kind));
             QGraphicsSimpleTextItem *label = chart->markerLabel(kind);
             labels.append(label->mapRectToItem(explorer->chart(), label->boundingRect()));
         }
+        QCOMPARE(labels.size(), markers);
         QVERIFY(chart->levySeries()->isVisible());
         const QRectF plot = explorer->chart()->plotArea();
         for (qsizetype i = 0; i < labels.size(); ++i) {
-            QVERIFY2(plot.contains(labels[i]), qPrintable(QString::number(i)));
+            QVERIFY2(plot.contains(labels[i]),
+                qPrintable(QStringLiteral("label %1 at %2 to %3, the plot %4 to %5")
+                               .arg(i)
+                               .arg(labels[i].left())
+                               .arg(labels[i].right())
+                               .arg(plot.left())
+                               .arg(plot.right())));
             for (qsizetype k = 0; k < labels.size(); ++k)
                 QVERIFY2(k == i || !labels[i].intersects(labels[k]),
                     qPrintable(QStringLiteral("labels %1 and %2").arg(i).arg(k)));
             // Each line as drawn, from the bottom of the plot to its top end.
             for (qsizetype k = 0; k < lines.size(); ++k) {
-                if (k == i + 1)
-                    continue; // its own line
                 const QPointF bottom = explorer->chart()->mapToPosition(lines[k]->at(0), lines[k]);
                 const QPointF top = explorer->chart()->mapToPosition(lines[k]->at(1), lines[k]);
                 const bool across = labels[i].left() < top.x() && top.x() < labels[i].right()
