@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -382,6 +383,14 @@ private Q_SLOTS:
             = cell->tableCellInterface()->rowHeaderCells();
         const QList<QAccessibleInterface *> columnHeader
             = cell->tableCellInterface()->columnHeaderCells();
+        // Qt makes the header cells afresh on each call, unregistered, and
+        // leaves them to the caller, who can only delete them once they are
+        // registered.
+        const auto freeHeaders = qScopeGuard([&] {
+            for (QAccessibleInterface *header : rowHeader + columnHeader)
+                QAccessible::deleteAccessibleInterface(
+                    QAccessible::registerAccessibleInterface(header));
+        });
         QCOMPARE(rowHeader.size(), 1);
         QCOMPARE(columnHeader.size(), 1);
         QCOMPARE(rowHeader[0]->text(QAccessible::Name), QStringLiteral("Net profit"));
