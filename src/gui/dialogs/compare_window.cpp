@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/compare_window.h"
 
+#include "gui/common/text_box.h"
+#include "gui/panels/trade_boxes.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +29,7 @@ QPushButton *makeButton(const QString &caption, const char *name, QWidget *paren
 } // namespace
 
 CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ToolWindow(parent)
     , m_model(main, platform)
     , m_table(new QTableWidget(this))
     , m_add(makeButton(QStringLiteral("&Add..."), "compareAdd", this))
@@ -53,9 +55,17 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(m_close);
+    // The trade's boxes, so that the window is complete whatever covers the
+    // main window.
+    auto *trade = new TradeRow(main, this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(trade);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
+    QWidget *order[] = { trade->box(TradeBox::Units), trade->box(TradeBox::Initial),
+        trade->box(TradeBox::Selling), m_table, m_add, m_remove, m_copy, m_saveCsv, m_close };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_add, &QPushButton::clicked, &m_model, &CompareModel::addSchedule);
     connect(m_remove, &QPushButton::clicked, this,
@@ -64,9 +74,6 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
         [this] { QGuiApplication::clipboard()->setText(m_model.copyText()); });
     connect(m_saveCsv, &QPushButton::clicked, &m_model, &CompareModel::saveCsv);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    // Escape closes the window, as it closes the program's dialogs.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
     refresh();
@@ -128,10 +135,12 @@ void CompareWindow::fitTable()
         sizeHint().height() - m_table->sizeHint().height() + table.height());
     if (const QScreen *shown = screen())
         wanted = wanted.boundedTo(shown->availableSize());
-    if (!isVisible())
+    if (!isVisible()) {
         resize(wanted);
-    else if (wanted.width() > width() || wanted.height() > height())
+    } else if (wanted.width() > width() || wanted.height() > height()) {
         resize(size().expandedTo(wanted));
+        keepOnScreen();
+    }
 }
 
 void CompareWindow::updateRemove()

@@ -8,19 +8,17 @@
 #include "gui/holdings/deal_commands.h"
 #include "gui/holdings/deal_dialog.h"
 #include "gui/holdings/sale_plan_dialog.h"
+#include "gui/panels/trade_boxes.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -95,15 +93,17 @@ public:
 } // namespace
 
 HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ToolWindow(parent)
     , m_main(main)
     , m_model(main.root(), platform)
 {
     setObjectName(QStringLiteral("frmHoldings"));
     setWindowTitle(QStringLiteral("Holdings and gains"));
-    // It goes with the main window, and never keeps the program running.
-    setAttribute(Qt::WA_QuitOnClose, false);
     m_undo = new LedgerUndoStack(m_model, this);
+    // The trade's boxes, so that the window is complete whatever covers the
+    // main window and "Use in calculator" shows what it sent; made first,
+    // they come first as Tab goes through the window.
+    auto *tradeRow = new TradeRow(main, this);
 
     m_ledger = new QLabel(this);
     m_ledger->setObjectName(QStringLiteral("lblLedger"));
@@ -124,7 +124,7 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
     buildHoldingsPage(holdings);
     buildGainsPage(gains);
     m_tabs->addTab(deals, QStringLiteral("&Deals"));
-    m_tabs->addTab(holdings, QStringLiteral("&Holdings"));
+    m_tabs->addTab(holdings, QStringLiteral("Holdi&ngs"));
     m_tabs->addTab(gains, QStringLiteral("&Gains"));
 
     m_status = new QLabel(this);
@@ -137,6 +137,7 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
     bottom->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tradeRow);
     layout->addWidget(m_ledger);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);
@@ -151,7 +152,6 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
     connect(m_undo, &QUndoStack::indexChanged, this, &HoldingsWindow::refreshUndo);
     connect(m_undo, &QUndoStack::cleanChanged, this, &HoldingsWindow::refreshUndo);
     addKeys();
-    markFocus(this);
 
     feedTool(main, this,
         [this](const FeeSettings &fees, const TradeTexts &trade) { m_model.follow(fees, trade); });
@@ -159,10 +159,11 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
     refreshUndo();
     // The keyboard starts on the deals.
     m_deals->setFocus();
+}
 
-    const QScreen *shown = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(980, area.width() * 9 / 10), std::min(600, area.height() * 9 / 10));
+QSize HoldingsWindow::openingSize() const
+{
+    return { 980, 640 };
 }
 
 HoldingsWindow::~HoldingsWindow() = default;
@@ -183,7 +184,7 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
     m_filter->setObjectName(QStringLiteral("cboFilter"));
     m_filter->setAccessibleName(QStringLiteral("Filter by security"));
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto *filterLabel = new QLabel(QStringLiteral("&Filter by security"), page);
+    auto *filterLabel = new QLabel(QStringLiteral("Filter &by security"), page);
     filterLabel->setBuddy(m_filter);
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
@@ -197,8 +198,8 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
     m_add = makeButton(QStringLiteral("&Add deal..."), "cmdAddDeal", page);
     m_edit = makeButton(QStringLiteral("&Edit..."), "cmdEditDeal", page);
     m_delete = makeButton(QStringLiteral("Dele&te"), "cmdDeleteDeal", page);
-    m_undoButton = makeButton(QStringLiteral("&Undo"), "cmdUndo", page);
-    m_redoButton = makeButton(QStringLiteral("&Redo"), "cmdRedo", page);
+    m_undoButton = makeButton(QStringLiteral("Undo"), "cmdUndo", page);
+    m_redoButton = makeButton(QStringLiteral("Redo"), "cmdRedo", page);
     m_import = makeButton(QStringLiteral("&Import CSV..."), "cmdImportCsv", page);
     m_export = makeButton(QStringLiteral("E&xport CSV..."), "cmdExportCsv", page);
 
@@ -209,12 +210,14 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
     layout->addLayout(buttonRow({ m_add, m_edit, m_delete, m_undoButton, m_redoButton }));
     layout->addLayout(buttonRow({ m_import, m_export }));
 
-    m_undoAction = new QAction(QStringLiteral("Undo"), this);
-    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redoAction = new QAction(QStringLiteral("Redo"), this);
-    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    addAction(m_undoAction);
-    addAction(m_redoAction);
+    // Ctrl+Z and Ctrl+Shift+Z on the tabs, not in the trade's boxes above
+    // them, where they undo typing: a key that undoes a deal while the user
+    // corrects a box would be a surprise. They are the buttons' keys, so the
+    // buttons carry no letter of their own.
+    m_undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), m_tabs);
+    m_undoKey->setContext(Qt::WidgetWithChildrenShortcut);
+    m_redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), m_tabs);
+    m_redoKey->setContext(Qt::WidgetWithChildrenShortcut);
 
     connect(m_filter, &QComboBox::activated, this, [this](int index) {
         m_model.showSecurity(index <= 0 ? QString() : m_filter->itemText(index));
@@ -235,9 +238,9 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
         showChangedRow();
     };
     connect(m_undoButton, &QPushButton::clicked, this, undo);
-    connect(m_undoAction, &QAction::triggered, this, undo);
+    connect(m_undoKey, &QShortcut::activated, this, undo);
     connect(m_redoButton, &QPushButton::clicked, this, redo);
-    connect(m_redoAction, &QAction::triggered, this, redo);
+    connect(m_redoKey, &QShortcut::activated, this, redo);
     connect(m_import, &QPushButton::clicked, &m_model, &HoldingsModel::importCsv);
     connect(m_export, &QPushButton::clicked, &m_model, &HoldingsModel::exportCsv);
     connect(m_deals->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -252,7 +255,7 @@ void HoldingsWindow::buildHoldingsPage(QWidget *page)
         | QAbstractItemView::DoubleClicked);
     m_holdings->setItemDelegateForColumn(HoldingsTable::PriceNow, new PriceNowDelegate(m_holdings));
     m_plan = makeButton(QStringLiteral("&Plan a sale..."), "cmdPlanSale", page);
-    m_use = makeButton(QStringLiteral("Use i&n calculator"), "cmdUseInCalculator", page);
+    m_use = makeButton(QStringLiteral("Use in &calculator"), "cmdUseInCalculator", page);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_holdings, 1);
     layout->addLayout(buttonRow({ m_plan, m_use }));
@@ -278,15 +281,15 @@ void HoldingsWindow::buildGainsPage(QWidget *page)
         return l;
     };
     m_copySummary = makeButton(QStringLiteral("Copy su&mmary"), "cmdCopySummary", page);
-    m_saveSummary = makeButton(QStringLiteral("Save summary as CS&V..."), "cmdSaveSummary", page);
-    m_copyGains = makeButton(QStringLiteral("&Copy gains"), "cmdCopyGains", page);
-    m_saveGains = makeButton(QStringLiteral("&Save gains as CSV..."), "cmdSaveGains", page);
+    m_saveSummary = makeButton(QStringLiteral("Save summa&ry as CSV..."), "cmdSaveSummary", page);
+    m_copyGains = makeButton(QStringLiteral("C&opy gains"), "cmdCopyGains", page);
+    m_saveGains = makeButton(QStringLiteral("Sa&ve gains as CSV..."), "cmdSaveGains", page);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label(QStringLiteral("Tax &years"), m_years));
     layout->addWidget(m_years, 2);
     layout->addLayout(buttonRow({ m_copySummary, m_saveSummary }));
-    layout->addWidget(label(QStringLiteral("Disp&osals of the year"), m_disposals));
+    layout->addWidget(label(QStringLiteral("Disposals o&f the year"), m_disposals));
     layout->addWidget(m_disposals, 3);
     layout->addLayout(buttonRow({ m_copyGains, m_saveGains }));
     layout->addWidget(label(QStringLiteral("&Working of the disposal"), m_working));
@@ -333,24 +336,13 @@ void HoldingsWindow::stepTab(int step)
     focusFirstControl(m_tabs->currentWidget());
 }
 
-void HoldingsWindow::keyPressEvent(QKeyEvent *event)
-{
-    // Escape closes the window, once no cell being typed in, list or
-    // calendar has taken it.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void HoldingsWindow::showEvent(QShowEvent *event)
 {
     // The ledger is opened as the window first shows, not as it is made: a
     // File menu command may choose another first.
     if (!m_model.tried())
         m_model.openRemembered();
-    QWidget::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void HoldingsWindow::openLedger()
@@ -426,9 +418,9 @@ void HoldingsWindow::refreshUndo()
     const bool canUndo = canChange && m_undo->canUndo();
     const bool canRedo = canChange && m_undo->canRedo();
     m_undoButton->setEnabled(canUndo);
-    m_undoAction->setEnabled(canUndo);
+    m_undoKey->setEnabled(canUndo);
     m_redoButton->setEnabled(canRedo);
-    m_redoAction->setEnabled(canRedo);
+    m_redoKey->setEnabled(canRedo);
     // What the buttons would undo and redo, for the pointer and a screen
     // reader.
     const QString undoText = canUndo ? QStringLiteral("Undo ") + m_undo->undoText() : QString();

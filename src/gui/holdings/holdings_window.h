@@ -2,16 +2,16 @@
 #pragma once
 
 #include "core/holdings/holdings_model.h"
+#include "gui/common/tool_window.h"
 
 #include <QPointer>
-#include <QWidget>
 
-class QAction;
 class QComboBox;
 class QDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class QTabWidget;
 class QTableView;
 
@@ -24,11 +24,11 @@ class MainWindowModel;
 class SalePlanDialog;
 
 // Tools > "&Holdings and gains...": the ledger of the user's deals on three
-// tabs, Deals, Holdings and Gains, beside the main window and following
-// its fee schedule. It shows its HoldingsModel and forwards the user's
-// events to it; the rules are there. The undo stack's commands call the
-// model's changes.
-class HoldingsWindow final : public QWidget
+// tabs, Deals, Holdings and Gains, under the trade's boxes, beside the main
+// window and following its fee schedule. It shows its HoldingsModel and
+// forwards the user's events to it; the rules are there. The undo stack's
+// commands call the model's changes.
+class HoldingsWindow final : public ToolWindow
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ public:
     void newLedger();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    QSize openingSize() const override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -87,8 +87,8 @@ private:
     QPushButton *m_redoButton = nullptr;
     QPushButton *m_import = nullptr;
     QPushButton *m_export = nullptr;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
+    QShortcut *m_undoKey = nullptr;
+    QShortcut *m_redoKey = nullptr;
     QTableView *m_holdings = nullptr;
     QPushButton *m_plan = nullptr;
     QPushButton *m_use = nullptr;

@@ -355,11 +355,11 @@ private Q_SLOTS:
                                 .filePath(QStringLiteral("holdings.png")),
             application.filePath(QStringLiteral("holdings.png"))));
         QVERIFY(window->browser()->toHtml().contains(QStringLiteral("holdings.png")));
-        QVERIFY(!QImage::fromData(
+        const QImage holdings = QImage::fromData(
             window->browser()
                 ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("holdings.png")))
-                .toByteArray())
-                     .isNull());
+                .toByteArray());
+        QCOMPARE(holdings.size(), QSize(980, 640));
         // Opened at its top, the contents page.
         QCOMPARE(window->browser()->verticalScrollBar()->value(), 0);
 

@@ -192,9 +192,9 @@ private Q_SLOTS:
         press(Qt::Key_Down);
         QCOMPARE(app.cell(holdings->disposalsView(), 0, DisposalsTable::Gain), u"£329.33"_qs);
         QCOMPARE(app.cell(holdings->disposalsView(), 0, DisposalsTable::Costs), u"£3,030.67"_qs);
-        press(Qt::Key_O, Qt::AltModifier);
+        press(Qt::Key_F, Qt::AltModifier);
         QCOMPARE(focusName(), QStringLiteral("tblDisposals"));
-        press(Qt::Key_H, Qt::AltModifier);
+        press(Qt::Key_N, Qt::AltModifier);
         QCOMPARE(app.cell(holdings->holdingsView(), 0, HoldingsTable::PoolCost), u"£1,674.66"_qs);
         QCOMPARE(app.cell(holdings->holdingsView(), 0, HoldingsTable::BreakEven), u"£4.229"_qs);
         QVERIFY(app.fake.boxes.isEmpty());
@@ -257,6 +257,18 @@ private Q_SLOTS:
         press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(units(), u"1,100"_qs);
         QVERIFY(!holdings->findChild<QPushButton *>(QStringLiteral("cmdRedo"))->isEnabled());
+        // In the trade's boxes above the tabs Ctrl+Z undoes the typing; the
+        // ledger stays as it is.
+        press(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(focusName(), QStringLiteral("txtTradeUnits"));
+        type(u"12"_qs);
+        QCOMPARE(app.window->model().getunits(), u"12"_qs);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(app.window->model().getunits().isEmpty());
+        QCOMPARE(deals->model()->rowCount(), 3);
+        QVERIFY(undo->isEnabled());
+        press(Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(focusName(), QStringLiteral("cboFilter"));
         // Undone to the start: the ledger is empty again.
         for (int i = 0; i < 6; ++i)
             press(Qt::Key_Z, Qt::ControlModifier);
@@ -331,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(holdings);
         for (const Typed &deal : { example3[0], example3[1] })
             QVERIFY(app.addByKeyboard(deal));
-        press(Qt::Key_H, Qt::AltModifier);
+        press(Qt::Key_N, Qt::AltModifier);
         QCOMPARE(focusName(), QStringLiteral("tblHoldings"));
         // To the "Price now" cell, and type there.
         for (int i = 0; i < HoldingsTable::PriceNow; ++i)
@@ -345,6 +357,14 @@ private Q_SLOTS:
         QTRY_COMPARE(app.cell(held, 0, HoldingsTable::ValueNow), u"£7,460.01"_qs);
         QCOMPARE(focusName(), QStringLiteral("tblHoldings"));
         QCOMPARE(app.cell(held, 0, HoldingsTable::GainNow), u"Gain: £1,180.01"_qs);
+        // Escape while typing there leaves the price as it was, and the
+        // window open.
+        type(u"9"_qs);
+        QCOMPARE(focusName(), QStringLiteral("txtPriceNow"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(focusName(), QStringLiteral("tblHoldings"));
+        QVERIFY(holdings->isVisible());
+        QCOMPARE(app.cell(held, 0, HoldingsTable::PriceNow), u"5"_qs);
 
         press(Qt::Key_P, Qt::AltModifier);
         SalePlanDialog *plan = app.dialogOf(&HoldingsWindow::planDialog);
@@ -390,8 +410,8 @@ private Q_SLOTS:
         QVERIFY(holdings);
         for (const Typed &deal : example3)
             QVERIFY(app.addByKeyboard(deal));
-        press(Qt::Key_H, Qt::AltModifier);
         press(Qt::Key_N, Qt::AltModifier);
+        press(Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(app.window->model().trade(), test::trade("400", "4.186650", "6"));
         QCOMPARE(app.window->model().tab(), Tab::Calculate);
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), u"400"_qs);
