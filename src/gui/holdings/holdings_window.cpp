@@ -10,6 +10,7 @@
 #include "gui/holdings/sale_plan_dialog.h"
 #include "gui/panels/trade_boxes.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -152,6 +153,15 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
     connect(m_undo, &QUndoStack::indexChanged, this, &HoldingsWindow::refreshUndo);
     connect(m_undo, &QUndoStack::cleanChanged, this, &HoldingsWindow::refreshUndo);
     addKeys();
+    // A tab chosen from outside the tabs (Alt+N in a trade box) takes the
+    // keyboard to its page, as Ctrl+Tab does; the tabs themselves move it
+    // there already.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        QWidget *page = m_tabs->currentWidget();
+        const QWidget *focus = QApplication::focusWidget();
+        if (page && isActiveWindow() && !(focus && m_tabs->isAncestorOf(focus)))
+            focusFirstControl(page);
+    });
 
     feedTool(main, this,
         [this](const FeeSettings &fees, const TradeTexts &trade) { m_model.follow(fees, trade); });
@@ -378,6 +388,12 @@ void HoldingsWindow::refresh()
         m_filter->setCurrentIndex(security ? std::max(0, int(items.indexOf(*security))) : 0);
     }
 
+    // A table that has rows has one chosen, so that its buttons work
+    // whichever way the keyboard came to them.
+    for (QTableView *view : { m_deals, m_holdings }) {
+        if (view->model()->rowCount() > 0 && currentRow(view) < 0)
+            view->setCurrentIndex(view->model()->index(0, 0));
+    }
     const bool canChange = m_model.canChange();
     const bool dealChosen = m_model.deals().dealAt(currentRow(m_deals)) != nullptr;
     m_add->setEnabled(canChange);

@@ -410,9 +410,18 @@ private Q_SLOTS:
         QVERIFY(holdings);
         for (const Typed &deal : example3)
             QVERIFY(app.addByKeyboard(deal));
+        // From the trade's boxes at the top: the Holdings tab takes the
+        // keyboard, on its one holding.
+        press(Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(focusName(), QStringLiteral("txtTradeSelling"));
         press(Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(holdings->tabs()->currentIndex(), 1);
+        QCOMPARE(focusName(), QStringLiteral("tblHoldings"));
         press(Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(app.window->model().trade(), test::trade("400", "4.186650", "6"));
+        // The window's own boxes show it too.
+        QCOMPARE(holdings->findChild<QLineEdit *>(QStringLiteral("txtTradeUnits"))->text(),
+            u"400"_qs);
         QCOMPARE(app.window->model().tab(), Tab::Calculate);
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), u"400"_qs);
         QCOMPARE(app.find<QLineEdit>("txtInitial")->text(), u"4.186650"_qs);
