@@ -176,7 +176,14 @@ QSize HoldingsWindow::openingSize() const
     return { 980, 640 };
 }
 
-HoldingsWindow::~HoldingsWindow() = default;
+HoldingsWindow::~HoldingsWindow()
+{
+    // The undo stack is a child, deleted after the model and the window's
+    // own parts are gone; its last signals, as it clears, must find no
+    // slot of a window half taken down.
+    disconnect(m_undo, nullptr, this, nullptr);
+    delete m_undo;
+}
 
 DealDialog *HoldingsWindow::dealDialog() const
 {
