@@ -6,6 +6,7 @@
 #include "core/ledger/ledger_csv.h"
 #include "core/ledger/ledger_store.h"
 #include "core/ledger/matching.h"
+#include "raw_connection.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 using namespace tarnwick;
+using tarnwick::test::RawConnection;
 
 namespace {
 
@@ -92,43 +94,6 @@ bool addEvery(LedgerStore &store, const std::vector<Deal> &deals)
         added, stopped);
     return !e.failed() && !stopped && added == std::int64_t(deals.size());
 }
-
-// A second connection to the file, for what another program would do.
-class RawConnection
-{
-public:
-    explicit RawConnection(const QString &path)
-        : m_name(QStringLiteral("raw-%1").arg(++s_count))
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(path);
-        m_db.open();
-    }
-    ~RawConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return ok;
-    }
-    QString single(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-    QSqlDatabase m_db;
-};
 
 // A file of version 1, as that version wrote it: one table of deals, each
 // naming its security.

@@ -11,6 +11,7 @@
 #include "gui/holdings/deal_dialog.h"
 #include "gui/holdings/holdings_window.h"
 #include "gui/holdings/sale_plan_dialog.h"
+#include "raw_connection.h"
 #include "test_files.h"
 #include "user_input.h"
 
@@ -420,8 +421,8 @@ private Q_SLOTS:
         press(Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(app.window->model().trade(), test::trade("400", "4.186650", "6"));
         // The window's own boxes show it too.
-        QCOMPARE(holdings->findChild<QLineEdit *>(QStringLiteral("txtTradeUnits"))->text(),
-            u"400"_qs);
+        QCOMPARE(
+            holdings->findChild<QLineEdit *>(QStringLiteral("txtTradeUnits"))->text(), u"400"_qs);
         QCOMPARE(app.window->model().tab(), Tab::Calculate);
         QCOMPARE(app.find<QLineEdit>("txtunits")->text(), u"400"_qs);
         QCOMPARE(app.find<QLineEdit>("txtInitial")->text(), u"4.186650"_qs);
@@ -449,6 +450,41 @@ private Q_SLOTS:
         QCOMPARE(holdings->dealsView()->model()->rowCount(), 0);
         QVERIFY(!holdings->findChild<QPushButton *>(QStringLiteral("cmdAddDeal"))->isEnabled());
         QCOMPARE(test::readFile(file), damaged);
+    }
+
+    // Another program holding the ledger: Ctrl+Z waits for it, then a box
+    // names the file and says it is busy; nothing changed, and Undo stays
+    // where it was, to work once the other program is done.
+    void aBusyLedger()
+    {
+        HoldingsFixture app;
+        HoldingsWindow *holdings = app.open();
+        QVERIFY(holdings);
+        for (const Typed &deal : { example3[0], example3[1] })
+            QVERIFY(app.addByKeyboard(deal));
+        QTableView *deals = holdings->dealsView();
+        auto *undo = holdings->findChild<QPushButton *>(QStringLiteral("cmdUndo"));
+        auto *redo = holdings->findChild<QPushButton *>(QStringLiteral("cmdRedo"));
+        const QString file = app.dir.filePath(QStringLiteral("twLedger.sqlite"));
+        {
+            test::RawConnection other(file);
+            QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            press(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(app.fake.boxes.size(), 1);
+            QCOMPARE(app.fake.boxes[0].text,
+                file
+                    + u": the ledger is busy: another program is using it; nothing was changed; "
+                      "try again"_qs);
+            QVERIFY(undo->isEnabled());
+            QVERIFY(!redo->isEnabled());
+            QCOMPARE(undo->toolTip(), u"Undo add deal 2016-06-01 Lobster plc"_qs);
+            QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        }
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(deals->model()->rowCount(), 1);
+        QCOMPARE(app.cell(holdings->holdingsView(), 0, HoldingsTable::Units), u"1,000"_qs);
+        QVERIFY(redo->isEnabled());
+        QCOMPARE(app.fake.boxes.size(), 1);
     }
 
     // The ledger opened from the File menu is the one the next run shows.
