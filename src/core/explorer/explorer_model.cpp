@@ -2,6 +2,7 @@
 #include "core/explorer/explorer_model.h"
 
 #include "core/calc/figure_format.h"
+#include "core/calc/figure_table.h"
 #include "core/calc/numbers.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"
@@ -524,14 +525,10 @@ std::vector<ReadoutItem> ExplorerModel::readout() const
         items.push_back({ QStringLiteral("Figures"), tooLargeMessage() });
         return items;
     }
-    const CalcResults &r = *point.results;
-    items.push_back(
-        { QStringLiteral("Net profit"), formatFigure(r.netprofit, FigureKind::Amount, c) });
-    items.push_back(
-        { QStringLiteral("Margin"), formatFigure(r.margin, FigureKind::Percentage, c) });
-    items.push_back({ QStringLiteral("Fees"), formatFigure(r.feestotal, FigureKind::Amount, c) });
-    items.push_back(
-        { QStringLiteral("Amount recovered"), formatFigure(r.recovered, FigureKind::Amount, c) });
+    for (const FigureRow *figure : readoutFigures()) {
+        items.push_back({ QString::fromLatin1(figure->comparisonLabel),
+            formatFigure(figure->value(*point.results), figure->kind, c) });
+    }
     return items;
 }
 
