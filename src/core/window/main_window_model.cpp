@@ -99,7 +99,16 @@ void MainWindowModel::apply(const SettingsCommandResult &result)
         if (result.init->trade)
             initcalc(result.init->trade->units, result.init->trade->initial,
                 result.init->trade->selling);
-        selectTab(result.init->tab);
+        switch (result.init->panel) {
+        case ShownPanel::None:
+            break;
+        case ShownPanel::Fees:
+            focus1();
+            break;
+        case ShownPanel::Trade:
+            focus2();
+            break;
+        }
     }
     if (result.statusTop)
         m_statusTop = *result.statusTop;
