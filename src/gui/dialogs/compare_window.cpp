@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/compare_window.h"
 
+#include "core/window/main_window_model.h"
+#include "core/window/tool_feed.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,7 +31,10 @@ QPushButton *makeButton(const QString &caption, const char *name, QWidget *paren
 
 CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_model(main, platform)
+    , m_model(main.root(), platform,
+          [&main](const QString &title) {
+              return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
+          })
     , m_table(new QTableWidget(this))
     , m_add(makeButton(QStringLiteral("&Add..."), "compareAdd", this))
     , m_remove(makeButton(QStringLiteral("&Remove"), "compareRemove", this))
@@ -69,7 +75,8 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
-    refresh();
+    feedTool(main, this,
+        [this](const FeeSettings &fees, const TradeTexts &trade) { m_model.follow(fees, trade); });
 }
 
 void CompareWindow::refresh()
