@@ -31,10 +31,10 @@ std::int64_t firstWhere(std::int64_t lo, std::int64_t hi, Condition at)
 
 // One trade, priced at many k: the purchase worked out once, and the sale at
 // each price by the engine's own steps.
-class Trade
+class PricedTrade
 {
 public:
-    explicit Trade(const CalcInputs &in)
+    explicit PricedTrade(const CalcInputs &in)
         : m_in(in)
         , m_levy(engine::levyOf(in))
     {
@@ -164,7 +164,7 @@ namespace detail {
 bool figuresThroughout(
     const CalcInputs &in, const PriceRun &run, std::int32_t kFrom, std::int32_t kTo)
 {
-    return Trade(in).figuresThroughout(run, kFrom, kTo);
+    return PricedTrade(in).figuresThroughout(run, kFrom, kTo);
 }
 
 } // namespace detail
@@ -190,7 +190,7 @@ std::optional<std::int32_t> solveSellingPrice(
     Q_ASSERT(kLast >= 0);
     if (kLast < 0)
         return std::nullopt;
-    const Trade trade(in);
+    const PricedTrade trade(in);
     if (!trade.reaches(kLast, target))
         return std::nullopt;
 
@@ -215,7 +215,7 @@ std::vector<PriceRun> priceRuns(const CalcInputs &in, std::int32_t kLast)
     Q_ASSERT(kLast >= 0);
     if (kLast < 0)
         return {};
-    return Trade(in).runs(kLast);
+    return PricedTrade(in).runs(kLast);
 }
 
 std::int64_t sweepLength(std::int32_t kFrom, std::int32_t kTo, std::int32_t kStep)

@@ -549,7 +549,7 @@ std::string ExplorerModel::copyData()
         return {};
     m_status = QStringLiteral("Copied the figures at %1 prices as CSV").arg(m_points.size());
     std::string csv = tradeCsvHeader();
-    sweepRows(findvals(m_fees, 0, 0, 0), m_trade.units, m_trade.initial, m_range.kFrom, m_range.kTo,
+    sweepRows(scheduleInputs(m_fees), m_trade.units, m_trade.initial, m_range.kFrom, m_range.kTo,
         m_step, [&csv](const std::string &row) {
             csv += row;
             return true;
