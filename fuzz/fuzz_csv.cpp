@@ -21,23 +21,6 @@ using tarnwick::fuzz::check;
 
 namespace {
 
-// A buffer larger than most inputs, to compare the small ones with: the
-// reader's default of 64 KiB would only cost each run its allocation.
-constexpr std::size_t largeBuffer = 4096;
-
-struct Stream
-{
-    std::FILE *file = nullptr;
-    explicit Stream(const std::string &bytes)
-    {
-        // fmemopen refuses an empty buffer on some systems.
-        file = bytes.empty() ? std::fopen("/dev/null", "rb")
-                             : fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "rb");
-        check(file != nullptr, "cannot open the input stream");
-    }
-    ~Stream() { std::fclose(file); }
-};
-
 struct Read
 {
     std::vector<std::string> fields; // the kept ones
@@ -46,9 +29,17 @@ struct Read
     bool operator==(const Read &) const = default;
 };
 
+// A buffer that takes the whole input in one read, as the reader's default
+// of 64 KiB does for any input a run is given, without allocating 64 KiB
+// each time.
+std::size_t wholeInput(const std::string &bytes)
+{
+    return std::max<std::size_t>(3, bytes.size() + 1);
+}
+
 std::vector<Read> readAll(const std::string &bytes, int kept, std::size_t buffer, std::size_t max)
 {
-    Stream in(bytes);
+    fuzz::MemoryInput in(bytes);
     CsvReader reader(in.file, kept, buffer, max);
     CsvRecord record;
     std::vector<Read> out;
@@ -84,30 +75,35 @@ const QString &programFolder()
     return path;
 }
 
+// The default schedule, as the batch takes it from a settings folder without
+// twConfig.txt: looked for once, not in every run.
+const FeeSettings &folderFees()
+{
+    static const FeeSettings fees = [] {
+        const std::optional<FeeSettings> read = cli::folderSchedule(programFolder(), stderr);
+        check(read.has_value(), "no schedule from an empty settings folder");
+        return *read;
+    }();
+    return fees;
+}
+
 // The batch run over the bytes as standard input, with the default schedule.
 void batch(const std::string &bytes)
 {
-    Stream in(bytes);
-    char *outText = nullptr;
-    std::size_t outSize = 0;
-    char *errText = nullptr;
-    std::size_t errSize = 0;
-    std::FILE *out = open_memstream(&outText, &outSize);
-    std::FILE *err = open_memstream(&errText, &errSize);
-    check(out && err, "cannot open the output streams");
+    fuzz::MemoryInput in(bytes);
+    static std::string output;
+    static std::string messages;
+    fuzz::MemoryOutput out(output);
+    fuzz::MemoryOutput err(messages);
     fuzz::FixedClock clock;
     const int status = cli::run({ QStringLiteral("--batch"), QStringLiteral("-") }, programFolder(),
-        clock, in.file, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    const std::string output(outText, outSize);
-    const std::string messages(errText, errSize);
-    std::free(outText);
-    std::free(errText);
+        folderFees(), clock, in.file, out.file, err.file);
+    out.close();
+    err.close();
 
     check(status == cli::status::ok || status == cli::status::tradeFailed,
         "a batch over memory ended with a usage error", QString::fromStdString(messages));
-    const std::vector<Read> rows = readAll(output, 16, largeBuffer, std::size_t(1) << 30);
+    const std::vector<Read> rows = readAll(output, 16, wholeInput(output), std::size_t(1) << 30);
     check(!rows.empty(), "no header line");
     for (const Read &row : rows) {
         check(row.problem == CsvProblem::None && row.fieldCount == 16,
@@ -133,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string bytes(reinterpret_cast<const char *>(data + 2), size - 2);
 
     const std::vector<Read> small = readAll(bytes, kept, buffer, max);
-    const std::vector<Read> large = readAll(bytes, kept, largeBuffer, max);
+    const std::vector<Read> large = readAll(bytes, kept, wholeInput(bytes), max);
     check(small == large, "the records depend on the size of the reader's buffer");
 
     // Written back out and read again, a whole record gives the same fields.

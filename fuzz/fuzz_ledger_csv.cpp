@@ -16,6 +16,7 @@
 #include "core/ledger/ledger_import.h"
 #include "core/ledger/matching.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,20 +26,13 @@ using tarnwick::fuzz::check;
 
 namespace {
 
-struct Stream
+// A buffer that takes the whole input in one read, as the reader's default
+// of 64 KiB does for any input a run is given, without allocating 64 KiB
+// each time.
+std::size_t wholeInput(const std::string &bytes)
 {
-    std::FILE *file = nullptr;
-    explicit Stream(const std::string &bytes)
-    {
-        static char nothing = 0;
-        file = bytes.empty() ? fmemopen(&nothing, 0, "rb")
-                             : fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "rb");
-        check(file != nullptr, "cannot open the input stream");
-    }
-    ~Stream() { std::fclose(file); }
-    Stream(const Stream &) = delete;
-    Stream &operator=(const Stream &) = delete;
-};
+    return std::max<std::size_t>(3, bytes.size() + 1);
+}
 
 struct Read
 {
@@ -49,7 +43,7 @@ struct Read
 
 Read readAll(const std::string &bytes, std::size_t buffer, const ScheduleReading &schedule)
 {
-    Stream in(bytes);
+    fuzz::MemoryInput in(bytes);
     LedgerCsvReader entries(in.file, buffer);
     Read read;
     DealEntry entry;
@@ -163,8 +157,8 @@ void checkMatching(
             "a pool below zero, or a cost without units", shown(bytes));
     }
     check(anyFailed == m.anyFailed, "anyFailed does not say so", shown(bytes));
-    Stream rows(out);
-    CsvReader reader(rows.file, 13);
+    fuzz::MemoryInput rows(out);
+    CsvReader reader(rows.file, 13, wholeInput(out));
     CsvRecord record;
     while (reader.next(record)) {
         check(record.problem == CsvProblem::None && record.fieldCount == 13,
@@ -190,13 +184,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 1)
         return 0;
     const std::size_t buffer = 3 + data[0] % 13;
-    const FeeSettings fees = scheduleOf((data[0] >> 4) % 4);
-    const ScheduleReading schedule = DealFeeSchedule::read(fees);
+    // The four schedules and their readings, worked out once.
+    struct Schedule
+    {
+        FeeSettings fees;
+        ScheduleReading reading;
+    };
+    static const std::vector<Schedule> schedules = [] {
+        std::vector<Schedule> all;
+        for (int which = 0; which < 4; ++which) {
+            const FeeSettings fees = scheduleOf(which);
+            all.push_back({ fees, DealFeeSchedule::read(fees) });
+        }
+        return all;
+    }();
+    const FeeSettings &fees = schedules[std::size_t((data[0] >> 4) % 4)].fees;
+    const ScheduleReading &schedule = schedules[std::size_t((data[0] >> 4) % 4)].reading;
     // Most inputs begin with the header, so that the rows are reached.
     std::string bytes = (data[0] & 0x80) ? std::string() : std::string(ledgerCsvHeader());
     bytes.append(reinterpret_cast<const char *>(data + 1), size - 1);
 
-    const Read large = readAll(bytes, CsvReader::defaultBufferSize, schedule);
+    const Read large = readAll(bytes, wholeInput(bytes), schedule);
     const Read small = readAll(bytes, buffer, schedule);
     check(small.deals == large.deals && small.problem == large.problem
             && small.problemLine == large.problemLine,
@@ -208,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string written = ledgerCsvHeader();
     for (const Deal &d : large.deals)
         appendLedgerCsvRow(written, d);
-    const Read again = readAll(written, CsvReader::defaultBufferSize, schedule);
+    const Read again = readAll(written, wholeInput(written), schedule);
     check(again.problem.isEmpty() && again.deals == large.deals,
         "deals written as CSV read back changed", shown(written) + again.problem);
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int settingsLines = 16;
 
+// The panel's rows and currency as a text, to show a difference.
 QString state(const FeePanelModel &panel)
 {
     QString s;
@@ -43,6 +44,16 @@ QString state(const FeePanelModel &panel)
 QByteArray fileBytes(const QString &text)
 {
     return toCp1252(text + crlf);
+}
+
+// The same state: every row (tick, enabled, text, colour) and the currency.
+bool sameState(const FeePanelModel &a, const FeePanelModel &b)
+{
+    for (const FeeRow r : allFeeRows) {
+        if (!(a.row(r) == b.row(r)))
+            return false;
+    }
+    return a.pubcurrency == b.pubcurrency;
 }
 
 } // namespace
@@ -99,8 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             panel.setText(r, numtext(valnum(text)));
         }
     }
-    check(state(again) == state(panel), "a saved schedule came back changed",
-        state(panel) + QStringLiteral("\n") + state(again));
+    // The texts of the two states only for the message: they cost more than
+    // the rest of a run.
+    if (!sameState(again, panel))
+        fuzz::fail("a saved schedule came back changed",
+            state(panel) + QStringLiteral("\n") + state(again));
     check(reloaded.trade->units == loaded.trade->units
             && reloaded.trade->initial == loaded.trade->initial
             && reloaded.trade->selling == loaded.trade->selling,

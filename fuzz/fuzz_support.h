@@ -7,11 +7,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
+#include <sys/types.h>
 
 namespace tarnwick::fuzz {
 
@@ -46,6 +50,80 @@ inline QString textFrom(const std::string &bytes, bool utf16)
         return fromCp1252(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return QString(reinterpret_cast<const QChar *>(bytes.data()), qsizetype(bytes.size() / 2));
 }
+
+// A stream reading bytes in memory, as a file is read: through a stdio
+// buffer, here one of its own, so that a run allocates no buffer for it
+// (fmemopen's stream would allocate 8 KiB on its first read, and
+// AddressSanitizer's allocator makes every allocation dear).
+class MemoryInput
+{
+public:
+    explicit MemoryInput(const std::string &bytes)
+        : m_bytes(bytes)
+    {
+        file = fopencookie(this, "rb", { &MemoryInput::read, nullptr, nullptr, nullptr });
+        check(file != nullptr, "cannot open the input stream");
+        std::setvbuf(file, m_buffer, _IOFBF, sizeof m_buffer);
+    }
+    ~MemoryInput() { std::fclose(file); }
+    MemoryInput(const MemoryInput &) = delete;
+    MemoryInput &operator=(const MemoryInput &) = delete;
+
+    std::FILE *file = nullptr;
+
+private:
+    static ssize_t read(void *cookie, char *into, std::size_t size)
+    {
+        auto *self = static_cast<MemoryInput *>(cookie);
+        const std::size_t n = std::min(size, self->m_bytes.size() - self->m_at);
+        std::memcpy(into, self->m_bytes.data() + self->m_at, n);
+        self->m_at += n;
+        return ssize_t(n);
+    }
+
+    const std::string &m_bytes;
+    std::size_t m_at = 0;
+    char m_buffer[BUFSIZ];
+};
+
+// A stream writing into a text in memory, through a stdio buffer of its own
+// (open_memstream would allocate and clear two of 8 KiB each run). The text
+// is cleared, its storage kept from run to run.
+class MemoryOutput
+{
+public:
+    explicit MemoryOutput(std::string &text)
+        : m_text(text)
+    {
+        m_text.clear();
+        file = fopencookie(this, "wb", { nullptr, &MemoryOutput::write, nullptr, nullptr });
+        check(file != nullptr, "cannot open the output stream");
+        std::setvbuf(file, m_buffer, _IOFBF, sizeof m_buffer);
+    }
+    ~MemoryOutput() { close(); }
+    MemoryOutput(const MemoryOutput &) = delete;
+    MemoryOutput &operator=(const MemoryOutput &) = delete;
+
+    // Writes out what the buffer holds; the text is whole after this.
+    void close()
+    {
+        if (file)
+            std::fclose(file);
+        file = nullptr;
+    }
+
+    std::FILE *file = nullptr;
+
+private:
+    static ssize_t write(void *cookie, const char *from, std::size_t size)
+    {
+        static_cast<MemoryOutput *>(cookie)->m_text.append(from, size);
+        return ssize_t(size);
+    }
+
+    std::string &m_text;
+    char m_buffer[BUFSIZ];
+};
 
 class FixedClock final : public Clock
 {

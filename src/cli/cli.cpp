@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace tarnwick::cli {
@@ -64,15 +65,17 @@ QString systemError(int number)
     return QString::fromLocal8Bit(std::strerror(number));
 }
 
+// The settings folder's schedule (folderSchedule), or one given by the
+// caller, asked for only when a command needs it.
+using FolderSchedule = std::function<std::optional<FeeSettings>()>;
+
 // The fee schedule. A file named with --settings is used only when it is a
 // schedule (see schedule_check.h): a mistyped name or the wrong file would
-// otherwise give figures without a word. The settings folder's
-// twConfig.txt is read as the desktop program reads it at start-up, line by
-// line, or the default schedule is taken when there is none, as on a first
-// start. Nothing is written. On failure the message goes to err and nothing
-// comes back.
+// otherwise give figures without a word. Without one, the folder's. On
+// failure the message goes to err and nothing comes back.
+
 std::optional<FeeSettings> loadSettings(
-    const std::optional<QString> &named, const QString &settingsFolder, std::FILE *err)
+    const std::optional<QString> &named, const FolderSchedule &folderFees, std::FILE *err)
 {
     if (named) {
         const CheckedSchedule checked = readScheduleFile(*named);
@@ -82,24 +85,7 @@ std::optional<FeeSettings> loadSettings(
             message(err, checked.problem);
         return checked.fees;
     }
-    const QString path = settingsPath(evalpath(settingsFolder));
-    try {
-        if (!fileexist(path) && !QFileInfo::exists(path)) {
-            FeePanelModel panel;
-            loadDefaults(panel);
-            return panel.feeSettings();
-        }
-    } catch (const FileException &e) {
-        message(err, fileErrorLine(path, e.error()));
-        return std::nullopt;
-    }
-    FeePanelModel panel;
-    const LoadResult loaded = loadfile(path, panel);
-    if (loaded.error.failed()) {
-        message(err, fileErrorLine(path, loaded.error));
-        return std::nullopt;
-    }
-    return panel.feeSettings();
+    return folderFees();
 }
 
 // The trade texts by the names the batch's header gives them.
@@ -416,10 +402,8 @@ int finish(std::FILE *out, std::FILE *err, int result)
     return result;
 }
 
-} // namespace
-
-int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
-    std::FILE *out, std::FILE *err)
+int runWith(const QStringList &arguments, const QString &settingsFolder,
+    const FolderSchedule &folderFees, Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err)
 {
     const ParsedOptions parsed = parseOptions(arguments);
     const Options &options = parsed.options;
@@ -437,7 +421,7 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
             return usageError(err, ledger->error);
         const LedgerContext context { settingsFolder,
             [&](const std::optional<QString> &named) {
-                return loadSettings(named, settingsFolder, err);
+                return loadSettings(named, folderFees, err);
             },
             [err](const QString &text) { message(err, text); }, out };
         return finish(out, err, runLedger(ledger->options, context));
@@ -450,7 +434,7 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
     if (!options.compare.isEmpty())
         return finish(out, err, runCompare(options, out, err));
 
-    const std::optional<FeeSettings> fees = loadSettings(options.settings, settingsFolder, err);
+    const std::optional<FeeSettings> fees = loadSettings(options.settings, folderFees, err);
     if (!fees)
         return status::usage;
 
@@ -464,6 +448,49 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
     else
         result = runSingle(options, *fees, clock, out, err);
     return finish(out, err, result);
+}
+
+} // namespace
+
+// twConfig.txt is read as the desktop program reads it at start-up, line by
+// line, or the default schedule is taken when there is none, as on a first
+// start. Nothing is written.
+std::optional<FeeSettings> folderSchedule(const QString &settingsFolder, std::FILE *err)
+{
+    const QString path = settingsPath(evalpath(settingsFolder));
+    try {
+        if (!fileexist(path) && !QFileInfo::exists(path)) {
+            FeePanelModel panel;
+            loadDefaults(panel);
+            return panel.feeSettings();
+        }
+    } catch (const FileException &e) {
+        message(err, fileErrorLine(path, e.error()));
+        return std::nullopt;
+    }
+    FeePanelModel panel;
+    const LoadResult loaded = loadfile(path, panel);
+    if (loaded.error.failed()) {
+        message(err, fileErrorLine(path, loaded.error));
+        return std::nullopt;
+    }
+    return panel.feeSettings();
+}
+
+int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
+    std::FILE *out, std::FILE *err)
+{
+    return runWith(
+        arguments, settingsFolder, [&] { return folderSchedule(settingsFolder, err); }, clock, in,
+        out, err);
+}
+
+int run(const QStringList &arguments, const QString &settingsFolder, const FeeSettings &folderFees,
+    Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err)
+{
+    return runWith(
+        arguments, settingsFolder, [&] { return std::optional<FeeSettings>(folderFees); }, clock,
+        in, out, err);
 }
 
 } // namespace tarnwick::cli

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/types.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace tarnwick {
 class Clock;
@@ -26,5 +29,16 @@ inline constexpr int usage = 2; // a wrong command line, or a file that could no
 // to err; in is read for "--batch -".
 int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
     std::FILE *out, std::FILE *err);
+
+// The schedule run uses when no --settings is given: the settings folder's
+// twConfig.txt, or the default schedule when there is none. nullopt when it
+// cannot be read, its message written to err.
+std::optional<FeeSettings> folderSchedule(const QString &settingsFolder, std::FILE *err);
+
+// run with the folder's schedule already read (folderSchedule), for a caller
+// that runs many times over one folder and need not look for its file each
+// time.
+int run(const QStringList &arguments, const QString &settingsFolder, const FeeSettings &folderFees,
+    Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err);
 
 } // namespace tarnwick::cli

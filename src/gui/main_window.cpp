@@ -2,7 +2,6 @@
 #include "gui/main_window.h"
 
 #include "core/platform.h"
-#include "core/window/placement.h"
 #include "gui/common/look.h"
 #include "gui/common/rings.h"
 #include "gui/dialogs/compare_window.h"
@@ -141,18 +140,19 @@ void MainWindow::buildMenus()
     // The windows beside the main window, between File and Help.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools"));
-    addEntry(tools, "CompareSchedules", QStringLiteral("Compare &schedules..."), [this] {
-        showCompare();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    addEntry(tools, "SellPriceExplorer", QStringLiteral("Sell &price explorer..."), [this] {
-        openExplorer();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction *compare = addEntry(tools, "CompareSchedules", QStringLiteral("Compare &schedules..."),
+        [this] { showCompare(); });
+    compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    QAction *explorer = addEntry(tools, "SellPriceExplorer",
+        QStringLiteral("Sell &price explorer..."), [this] { openExplorer(); });
+    explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
-    addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] {
-        dialogs().help();
-    })->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction *contents
+        = addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    m_toolWindowKeys = { compare, explorer, contents };
     addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
 }
 
@@ -197,42 +197,27 @@ Dialogs &MainWindow::dialogs()
     return *m_dialogs;
 }
 
-namespace {
-
-// A tool window opens beside the main window the first time and where the
-// user left it afterwards, in front, with the keyboard.
-void bringUp(QWidget &tool, const QWidget &main, bool first)
-{
-    if (first) {
-        if (const QScreen *shown = main.screen())
-            tool.move(besideWindow(main.frameGeometry(), tool.size(), shown->availableGeometry()));
-    }
-    tool.show();
-    tool.raise();
-    tool.activateWindow();
-}
-
-} // namespace
-
 void MainWindow::showCompare()
 {
     // Created the first time it opens: start-up stays lean.
-    const bool first = !m_compare;
-    if (first)
+    if (!m_compare) {
         m_compare = new CompareWindow(m_model, m_platform, this);
-    else
+        m_compare->addActions(m_toolWindowKeys);
+    } else {
         m_compare->model().refresh();
-    bringUp(*m_compare, *this, first);
+    }
+    m_compare->bringUp(this);
 }
 
 void MainWindow::openExplorer()
 {
     // Created on its first opening, so that start-up makes nothing of Qt
     // Charts; afterwards shown again as it was left.
-    const bool first = !m_explorer;
-    if (first)
+    if (!m_explorer) {
         m_explorer = new ExplorerWindow(m_model, m_platform, this);
-    bringUp(*m_explorer, *this, first);
+        m_explorer->addActions(m_toolWindowKeys);
+    }
+    m_explorer->bringUp(this);
 }
 
 void MainWindow::butOutput_Click()

@@ -70,6 +70,9 @@ private:
     CtlCalc *m_calc = nullptr;
     CtlResults *m_results = nullptr;
     QAction *m_saveResults = nullptr;
+    // The menu entries whose keys work in the tool windows too: Ctrl+K,
+    // Ctrl+E and F1.
+    QList<QAction *> m_toolWindowKeys;
     Dialogs *m_dialogs = nullptr;
     CompareWindow *m_compare = nullptr;
     ExplorerWindow *m_explorer = nullptr;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "gui/common/look.h"
+#include "gui/dialogs/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/help_window.h"
 #include "gui/dialogs/save_data_dialog.h"
+#include "gui/explorer/explorer_window.h"
 #include "palettes.h"
 #include "user_input.h"
 
@@ -188,7 +190,7 @@ private Q_SLOTS:
     void focusMarks_data()
     {
         QTest::addColumn<QPalette>("palette");
-        QTest::addColumn<QString>("place"); // a tab, or the save dialog
+        QTest::addColumn<QString>("place"); // a tab, the save dialog or a tool window
         QTest::addColumn<QString>("control");
         const struct
         {
@@ -203,6 +205,13 @@ private Q_SLOTS:
             { "save dialog's file list", "Save Data", "File1" },
             { "save dialog's name box", "Save Data", "txtFileName" },
             { "save dialog's button", "Save Data", "cmdSave" },
+            { "compare window's table", "Compare", "compareTable" },
+            { "compare window's button", "Compare", "compareAdd" },
+            { "compare window's trade box", "Compare", "txtTradeSelling" },
+            { "explorer's chart", "Explorer", "chartView" },
+            { "explorer's range box", "Explorer", "txtFrom" },
+            { "explorer's button", "Explorer", "cmdCopyData" },
+            { "explorer's trade box", "Explorer", "txtTradeUnits" },
         };
         for (const auto &[name, palette] :
             { std::pair { "light", test::lightPalette() }, { "dark", test::darkerPalette() } }) {
@@ -233,11 +242,16 @@ private Q_SLOTS:
             model.focus2();
         else if (place == QLatin1String("Results"))
             model.focus3();
+        else if (place == QLatin1String("Compare"))
+            window = app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
+        else if (place == QLatin1String("Explorer"))
+            window = app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow);
         else {
             app.window->dialogs().saveResults(QStringLiteral("x"));
             window = app.window->dialogs().saveDataDialog();
             QVERIFY(test::waitForActive(window));
         }
+        QVERIFY(window);
         auto *marked = window->findChild<QWidget *>(control);
         QVERIFY(marked && marked->isVisible());
 

@@ -609,6 +609,63 @@ private Q_SLOTS:
         QVERIFY(events.raised(app.find("lblStatusBot"), { QAccessible::NameChanged }));
     }
 
+    // The explorer's answers are read with their figures, and a new figure
+    // is told: the prices beside the chart, the target prices, and the
+    // figures at the cursor as the arrow keys move it.
+    void explorerAnswersReadWithTheirFigures()
+    {
+        AppFixture app;
+        app.start();
+        app.window->model().initcalc(u"1000"_qs, u"5"_qs, u"6"_qs);
+        ExplorerWindow *explorer = app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow);
+        QVERIFY(explorer);
+        const auto answer = [explorer](const char *name) {
+            return explorer->findChild<QWidget *>(QLatin1String(name));
+        };
+        const auto read = [](QWidget *w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(read(answer("lblExactBreakEven")), u"Exact break-even £5.105"_qs);
+        QCOMPARE(read(answer("lblReportEstimate")), u"Report's estimate £5.105"_qs);
+        QCOMPARE(read(answer("lblSellingPrice")), u"Selling price £6.000"_qs);
+        QCOMPARE(read(answer("lblTargetProfitPrice")), u"Price for the target profit"_qs);
+
+        AccessibleEvents events;
+        press(Qt::Key_P, Qt::AltModifier);
+        type(u"1000"_qs);
+        QCOMPARE(read(answer("lblTargetProfitPrice")), u"Price for the target profit £6.105"_qs);
+        QVERIFY(events.raised(answer("lblTargetProfitPrice"), { QAccessible::NameChanged }));
+        press(Qt::Key_M, Qt::AltModifier);
+        type(u"20"_qs);
+        QCOMPARE(read(answer("lblTargetMarginPrice")), u"Price for the target margin £6.118"_qs);
+        QVERIFY(events.raised(answer("lblTargetMarginPrice"), { QAccessible::NameChanged }));
+
+        press(Qt::Key_S, Qt::AltModifier);
+        type(u"6.5"_qs);
+        QCOMPARE(read(answer("lblSellingPrice")), u"Selling price £6.500"_qs);
+        QVERIFY(events.raised(answer("lblSellingPrice"), { QAccessible::NameChanged }));
+
+        // The cursor: the figures beneath the chart, and the chart's own
+        // description while it has the keyboard.
+        press(Qt::Key_N, Qt::AltModifier);
+        press(Qt::Key_Right);
+        const QString figures = u"Selling price £6.500, Net profit £1395.02, Margin 27.54%, "
+                                "Fees £104.98, Amount recovered £6460.01"_qs;
+        QCOMPARE(read(answer("lblReadout")), u"Figures at the cursor: "_qs + figures);
+        QVERIFY(events.raised(answer("lblReadout"), { QAccessible::NameChanged }));
+        QWidget *chart = answer("chartView");
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description), figures);
+        QVERIFY(events.raised(chart, { QAccessible::DescriptionChanged }));
+
+        // A maximum above what the sale pays moves the break-even: told too.
+        QVERIFY(app.backToMain());
+        app.window->model().focus1();
+        app.retype("txtMax", u"60"_qs);
+        QCOMPARE(read(answer("lblExactBreakEven")), u"Exact break-even £5.127"_qs);
+        QVERIFY(events.raised(answer("lblExactBreakEven"), { QAccessible::NameChanged }));
+    }
+
     void contrastRatios_data()
     {
         QTest::addColumn<QColor>("a");

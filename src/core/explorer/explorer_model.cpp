@@ -144,8 +144,8 @@ void ExplorerModel::setRangeTexts(const QString &from, const QString &to)
 
 bool ExplorerModel::zoomAroundCursor(double factor)
 {
-    const double price = m_cursor ? priceOf(m_points[*m_cursor].k)
-                                  : (priceOf(m_range.kFrom) + priceOf(m_range.kTo)) / 2;
+    const double price
+        = m_cursor ? priceOf(*m_cursor) : (priceOf(m_range.kFrom) + priceOf(m_range.kTo)) / 2;
     return zoom(price, factor);
 }
 
@@ -199,6 +199,7 @@ void ExplorerModel::clearFigures()
     m_estimateAnswer.clear();
     m_sellingAnswer.clear();
     m_cursor.reset();
+    m_cursorPoint.reset();
     m_selling.reset();
 }
 
@@ -213,6 +214,9 @@ void ExplorerModel::update()
                   "Nothing to draw until the trade can be calculated (the selling price aside):") }
             + errorMessages(request.check.errors);
         m_problem = lines.join(QLatin1Char('\n'));
+        // Its buttons are greyed out: nothing of what they did stays
+        // beside them.
+        m_status.clear();
         return;
     }
     m_problem.clear();
@@ -266,7 +270,7 @@ void ExplorerModel::update()
     buildRegions(runs);
     buildMarkers(breakEven, profit, margin, estimate, m_selling);
     if (m_cursorK)
-        m_cursor = nearestPoint(priceOf(*m_cursorK));
+        placeCursor(std::clamp(*m_cursorK, m_range.kFrom, m_range.kTo));
 }
 
 PriceRange ExplorerModel::workOutDefaultRange(
@@ -458,66 +462,81 @@ QString ExplorerModel::priceText(double price) const
     return formatFigure(price, FigureKind::Price, m_fees.pubcurrency);
 }
 
-std::optional<std::size_t> ExplorerModel::nearestPoint(double price) const
+void ExplorerModel::placeCursor(std::int32_t k)
 {
-    if (m_points.empty() || !std::isfinite(price))
-        return std::nullopt;
-    const double index = std::round((price * 1000 - m_range.kFrom) / m_step);
-    const double last = static_cast<double>(m_points.size() - 1);
-    return static_cast<std::size_t>(std::clamp(index, 0.0, last));
+    m_cursor = k;
+    std::vector<SweepPoint> at;
+    sweepPrices(m_inputs, k, k, 1, at);
+    m_cursorPoint = at.front();
 }
 
 void ExplorerModel::moveCursor(CursorMove move)
 {
     if (m_points.empty())
         return;
-    const std::size_t last = m_points.size() - 1;
-    const std::size_t page = std::max<std::size_t>(1, m_points.size() / 10);
-    std::size_t at = 0;
-    if (move == CursorMove::First) {
-        at = 0;
-    } else if (move == CursorMove::Last) {
-        at = last;
-    } else if (!m_cursor) {
+    const std::int64_t last = static_cast<std::int64_t>(m_points.size()) - 1;
+    const std::int64_t page = std::max<std::int64_t>(1, (last + 1) / 10);
+    // The price of the sweep index i, or To past its end.
+    const auto sweepPrice = [this, last](std::int64_t i) {
+        if (i > last)
+            return m_range.kTo;
+        return static_cast<std::int32_t>(m_range.kFrom + std::max<std::int64_t>(i, 0) * m_step);
+    };
+    std::int32_t k = m_range.kFrom;
+    if (move == CursorMove::Last) {
+        k = m_range.kTo;
+    } else if (move != CursorMove::First && !m_cursor) {
         const bool sellingShown = m_selling && *m_selling >= priceOf(m_range.kFrom)
             && *m_selling <= priceOf(m_range.kTo);
-        at = sellingShown ? *nearestPoint(*m_selling) : 0;
-    } else {
-        at = *m_cursor;
+        if (sellingShown)
+            k = std::clamp(nearestThousandths(*m_selling), m_range.kFrom, m_range.kTo);
+    } else if (move != CursorMove::First) {
+        // The index of the sweep's price at or below the cursor, and
+        // whether the cursor stands on it (To, or the selling price, may
+        // lie between two).
+        const std::int64_t below = (std::int64_t { *m_cursor } - m_range.kFrom) / m_step;
+        const bool onIt = (std::int64_t { *m_cursor } - m_range.kFrom) % m_step == 0;
         switch (move) {
         case CursorMove::Previous:
-            at = at > 0 ? at - 1 : 0;
+            k = sweepPrice(onIt ? below - 1 : below);
             break;
         case CursorMove::Next:
-            at = std::min(last, at + 1);
+            k = sweepPrice(below + 1);
             break;
         case CursorMove::PageBack:
-            at = at > page ? at - page : 0;
+            k = sweepPrice(onIt ? below - page : below - page + 1);
             break;
         case CursorMove::PageOn:
-            at = std::min(last, at + page);
+            k = sweepPrice(below + page);
             break;
         case CursorMove::First:
         case CursorMove::Last:
             break;
         }
     }
-    m_cursor = at;
-    m_cursorK = m_points[at].k;
+    m_cursorK = k;
+    placeCursor(k);
 }
 
 void ExplorerModel::pointAt(double price)
 {
-    m_cursor = nearestPoint(price);
-    if (m_cursor)
-        m_cursorK = m_points[*m_cursor].k;
+    if (m_points.empty() || !std::isfinite(price))
+        return;
+    const double k = price * 1000;
+    const double index = std::round((k - m_range.kFrom) / m_step);
+    const auto nearest
+        = m_points[static_cast<std::size_t>(std::clamp(index, 0.0, double(m_points.size() - 1)))].k;
+    const std::int32_t at
+        = std::abs(k - m_range.kTo) < std::abs(k - nearest) ? m_range.kTo : nearest;
+    m_cursorK = at;
+    placeCursor(at);
 }
 
 std::vector<ReadoutItem> ExplorerModel::readout() const
 {
-    if (!m_cursor)
+    if (!m_cursorPoint)
         return {};
-    const SweepPoint &point = m_points[*m_cursor];
+    const SweepPoint &point = *m_cursorPoint;
     const Currency c = m_fees.pubcurrency;
     std::vector<ReadoutItem> items { { QStringLiteral("Selling price"),
         formatFigure(priceOf(point.k), FigureKind::Price, c) } };

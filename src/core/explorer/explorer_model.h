@@ -163,30 +163,38 @@ public:
     const QString &estimateAnswer() const { return m_estimateAnswer; }
     const QString &sellingAnswer() const { return m_sellingAnswer; }
 
-    // The cursor: an index into points(), kept at its price as the chart
-    // changes while that price stays within the range.
-    std::optional<std::size_t> cursor() const { return m_cursor; }
-    // The first move shows the cursor at the point nearest the selling
-    // price, or at the first point when that lies outside; First and Last
-    // go to the ends at once.
+    // The cursor: the price it stands at, in thousandths, within the range,
+    // and the figures there. It keeps its price as the chart changes while
+    // that price stays within the range, and goes to the nearer end while it
+    // does not.
+    std::optional<std::int32_t> cursor() const { return m_cursor; }
+    const std::optional<SweepPoint> &cursorPoint() const { return m_cursorPoint; }
+    // The first move puts the cursor at the selling price (its nearest
+    // thousandth), or at From when that lies outside; Previous and Next go
+    // to the price of the sweep before or after it, the pages a tenth of
+    // the sweep's prices back or on, never beyond To; First and Last go to
+    // From and To at once.
     void moveCursor(CursorMove move);
-    // The point nearest a price, as under the pointer.
+    // The price of the sweep nearest a price (or To, where that is nearer),
+    // as under the pointer.
     void pointAt(double price);
-    // The figures at the cursor, to the penny; a hint while there is none.
+    // The figures at the cursor, to the penny; none while there is none.
     std::vector<ReadoutItem> readout() const;
     // The same as one line, for a screen reader.
     QString readoutText() const;
 
     // "Copy data": the CSV tarnwick-calc --sweep writes for the chart's
     // prices (header and rows, "\n" line ends); empty when not valid.
-    // status() then says what was copied.
+    // status() then says what was copied, until the trade can no longer be
+    // charted.
     std::string copyData();
     // "Save image...": asks for a file (PNG, the folder last used, at first
     // the current folder) and writes png() to it through outputBytes, which
     // reports a failure. False when cancelled or not written; status() says
     // where a saved image went.
     bool saveImage(Platform &platform, const std::function<QByteArray()> &png);
-    // What the last export did; empty before the first.
+    // What the last export did; empty before the first, and while the trade
+    // cannot be charted (nothing can be exported then).
     const QString &status() const { return m_status; }
 
 private:
@@ -203,7 +211,8 @@ private:
         std::optional<std::int32_t> margin, std::optional<double> estimate,
         std::optional<double> selling);
     QString priceText(double price) const;
-    std::optional<std::size_t> nearestPoint(double price) const;
+    // The cursor at a price of the range, with its figures.
+    void placeCursor(std::int32_t k);
 
     FeeSettings m_fees;
     TradeTexts m_trade;
@@ -238,8 +247,10 @@ private:
     QString m_estimateAnswer;
     QString m_sellingAnswer;
 
+    // Where the user put the cursor, kept while the range leaves it out.
     std::optional<std::int32_t> m_cursorK;
-    std::optional<std::size_t> m_cursor;
+    std::optional<std::int32_t> m_cursor;
+    std::optional<SweepPoint> m_cursorPoint;
 
     QString m_imageFolder;
     QString m_status;

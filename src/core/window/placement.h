@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 namespace tarnwick {
 
-// Where a tool window of the given frame size opens so that it stands beside
-// the main window, whose frame is mainFrame, on a screen whose free area is
-// available: to its right, else to its left, top edges level; where neither
-// side has room, as far right as the screen allows. Always inside available,
-// as far as the window fits in it.
-QPoint besideWindow(const QRect &mainFrame, const QSize &size, const QRect &available);
+// A window's frame moved and sized to lie wholly within available, the free
+// area of its screen: no larger than that area, but never below minimum; a
+// frame that is larger still keeps its top left corner, and so its title
+// bar, in sight.
+QRect fittedToScreen(const QRect &frame, const QSize &minimum, const QRect &available);
+
+// The frame of a tool window (the explorer, the compare window, the help)
+// as it first opens, given the main window's frame, the tool window's frame
+// size and its least size: fitted to the screen, beside the main window where
+// the screen has room, to its right, else to its left (top edges level), else
+// below or above it (left edges level); where none has room, where it covers
+// the least of the main window, and of places that cover as much, the one
+// nearest its place on the right.
+QRect besideWindow(
+    const QRect &mainFrame, const QSize &size, const QSize &minimum, const QRect &available);
 
 } // namespace tarnwick

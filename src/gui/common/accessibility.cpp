@@ -289,6 +289,9 @@ QAccessibleInterface *factory(const QString &key, QObject *object)
         return new AccessibleDocument(w);
     if (key == QLatin1String("tarnwick::LinkLabel"))
         return new AccessibleLink(w);
+    // A plain widget is a filler to a screen reader, even as a window.
+    if (key == QLatin1String("tarnwick::ToolWindow"))
+        return new QAccessibleWidget(w, QAccessible::Window);
     if (key == QLatin1String("QComboBox") && !w->accessibleName().isEmpty()
         && !static_cast<QComboBox *>(w)->isEditable())
         return new AccessibleNamedComboBox(w);

@@ -79,13 +79,14 @@ void TextBox::shrinkLimit(const QString &text)
 
 namespace {
 
-// Whether key is the shortcut of an enabled action of window.
+// Whether key is the shortcut of an enabled action of window: of its menus,
+// or one it shares with the main window.
 bool isMenuKey(const QWidget *window, const QKeyEvent &key)
 {
     if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false; // typing: never a menu key, and asked of every keystroke
     const QKeySequence pressed(key.keyCombination());
-    const QList<QAction *> actions = window->findChildren<QAction *>();
+    const QList<QAction *> actions = window->findChildren<QAction *>() + window->actions();
     return std::any_of(actions.begin(), actions.end(), [&](const QAction *action) {
         return action->isEnabled() && action->shortcuts().contains(pressed);
     });

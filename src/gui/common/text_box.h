@@ -15,9 +15,10 @@ void textselect(QLineEdit &box);
 // text of several lines, the first), and lets the user type at most its
 // typing limit. A longer text set by the program (a hand-edited settings
 // file) is shown whole; the user can shorten it but not lengthen it. A key
-// of its window's menus (Ctrl+E, Ctrl+K) goes to the menu, even where the
-// desktop's key bindings give it to text boxes (Ctrl+E is "end of line" on
-// X11 desktops).
+// of its window's menus (Ctrl+E, Ctrl+K), or of the main window's that a
+// tool window shares, goes to the menu, even where the desktop's key
+// bindings give it to text boxes (Ctrl+E is "end of line" on X11
+// desktops).
 class TextBox : public QLineEdit
 {
     Q_OBJECT

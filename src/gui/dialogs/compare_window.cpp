@@ -3,6 +3,8 @@
 
 #include "core/window/main_window_model.h"
 #include "core/window/tool_feed.h"
+#include "gui/common/text_box.h"
+#include "gui/panels/trade_boxes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +12,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ QPushButton *makeButton(const QString &caption, const char *name, QWidget *paren
 } // namespace
 
 CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ToolWindow(parent)
     , m_model(main.root(), platform,
           [&main](const QString &title) {
               return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
@@ -59,9 +60,17 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(m_close);
+    // The trade's boxes, so that the window is complete whatever covers the
+    // main window.
+    auto *trade = new TradeRow(main, this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(trade);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
+    QWidget *order[] = { trade->box(TradeBox::Units), trade->box(TradeBox::Initial),
+        trade->box(TradeBox::Selling), m_table, m_add, m_remove, m_copy, m_saveCsv, m_close };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_add, &QPushButton::clicked, &m_model, &CompareModel::addSchedule);
     connect(m_remove, &QPushButton::clicked, this,
@@ -70,9 +79,6 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
         [this] { QGuiApplication::clipboard()->setText(m_model.copyText()); });
     connect(m_saveCsv, &QPushButton::clicked, &m_model, &CompareModel::saveCsv);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    // Escape closes the window, as it closes the program's dialogs.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
     feedTool(main, this,
@@ -135,10 +141,12 @@ void CompareWindow::fitTable()
         sizeHint().height() - m_table->sizeHint().height() + table.height());
     if (const QScreen *shown = screen())
         wanted = wanted.boundedTo(shown->availableSize());
-    if (!isVisible())
+    if (!isVisible()) {
         resize(wanted);
-    else if (wanted.width() > width() || wanted.height() > height())
+    } else if (wanted.width() > width() || wanted.height() > height()) {
         resize(size().expandedTo(wanted));
+        keepOnScreen();
+    }
 }
 
 void CompareWindow::updateRemove()

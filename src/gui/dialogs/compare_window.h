@@ -2,8 +2,7 @@
 #pragma once
 
 #include "core/compare/compare_model.h"
-
-#include <QWidget>
+#include "gui/common/tool_window.h"
 
 class QPushButton;
 class QTableWidget;
@@ -15,9 +14,9 @@ struct Platform;
 
 // "Compare &schedules...": the trade of the trade panel under the fee panel
 // ("Current") and under each schedule file, side by side, a column each, with
-// the cheapest marked in words. It stays beside the main window and follows
-// both panels; every rule is in its CompareModel.
-class CompareWindow final : public QWidget
+// the cheapest marked in words. A tool window beside the main window, it
+// follows both panels; every rule is in its CompareModel.
+class CompareWindow final : public ToolWindow
 {
     Q_OBJECT
 

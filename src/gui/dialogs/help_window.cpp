@@ -4,14 +4,12 @@
 #include "core/commands/help_command.h"
 #include "gui/common/accessibility.h"
 #include "gui/common/look.h"
-#include "gui/common/rings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -54,18 +52,14 @@ void HelpBrowser::changeEvent(QEvent *event)
 }
 
 HelpWindow::HelpWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ToolWindow(parent)
     , m_browser(new HelpBrowser(this))
     , m_contents(new QPushButton(QStringLiteral("&Contents"), this))
     , m_back(new QPushButton(QStringLiteral("&Back"), this))
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Tarnwick Help"));
-    // The help window never keeps the program running once the main window
-    // has closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
     resize(640, 560);
-    markFocus(this);
 
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(true);
@@ -82,10 +76,6 @@ HelpWindow::HelpWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(m_browser);
-
-    // Escape closes the window, as it closes the program's dialogs.
-    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     connect(m_contents, &QPushButton::clicked, m_browser, &QTextBrowser::home);
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
@@ -116,9 +106,8 @@ void showHelpWindow(const QString &path)
             theWindow.data(), &QObject::deleteLater);
     }
     theWindow->open(path);
-    theWindow->show();
-    theWindow->raise();
-    theWindow->activateWindow();
+    // Beside the main window, whichever of its windows asked.
+    theWindow->bringUp(ownerOf(QApplication::activeWindow()));
 }
 
 HelpWindow *currentHelpWindow()

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gui/common/tool_window.h"
+
 #include <QString>
 #include <QTextBrowser>
-#include <QWidget>
 
 class QPushButton;
 
@@ -30,9 +31,9 @@ private:
     bool m_showsFile = false;
 };
 
-// The program's own help viewer: a plain window that shows the help file,
+// The program's own help viewer: a tool window that shows the help file,
 // opened on its contents page, and follows its links.
-class HelpWindow final : public QWidget
+class HelpWindow final : public ToolWindow
 {
     Q_OBJECT
 
@@ -51,8 +52,9 @@ private:
     QPushButton *m_back;
 };
 
-// Opens path in the help window, creating the window on first use, and
-// brings it to the front. This is the desktop's help viewer.
+// Opens path in the help window, creating the window on first use (beside
+// the main window), and brings it to the front. This is the desktop's help
+// viewer.
 void showHelpWindow(const QString &path);
 
 // The help window, or none before the first use.

@@ -2,41 +2,28 @@
 #pragma once
 
 #include "core/explorer/explorer_model.h"
-
-#include <QWidget>
-
-#include <array>
-#include <vector>
+#include "gui/common/tool_window.h"
 
 // The chart's classes stay out of this header: the main window includes it,
 // and nothing of Qt Charts is made before the window first opens.
-class QAreaSeries;
 class QChart;
 class QChartView;
-class QGraphicsRectItem;
-class QGraphicsSimpleTextItem;
 class QLabel;
-class QLineSeries;
 class QPushButton;
-class QScatterSeries;
 class QStackedWidget;
-class QValueAxis;
-class QXYSeries;
 
 namespace tarnwick {
 
 struct Platform;
 class MainWindowModel;
+class ExplorerChart;
 class TextBox;
-
-// The chart's view, which takes the keys and the pointer (explorer_window.cpp).
-class ExplorerChartView;
 
 // "Sell &price explorer...": net profit over a range of selling prices for
 // the trade and the schedule of the main window, followed live. It shows its
 // ExplorerModel and forwards the user's events to it; the rules are there.
-// A window of its own beside the main window, never modal.
-class ExplorerWindow final : public QWidget
+// A tool window beside the main window.
+class ExplorerWindow final : public ToolWindow
 {
     Q_OBJECT
 
@@ -46,29 +33,20 @@ public:
 
     const ExplorerModel &model() const { return m_model; }
 
-    // What a test looks at: the chart and its series.
-    QChart *chart() const { return m_chart; }
+    // What a test looks at: the chart, with its series and words.
+    QChart *chart() const;
     QChartView *chartView() const;
-    // The curve's stretches that hold points, in order.
-    std::vector<QLineSeries *> curveSeries() const;
-    // A marker's vertical line; hidden when the model has no such marker.
-    QLineSeries *markerSeries(MarkerKind kind) const;
-    QLineSeries *levySeries() const { return m_levy; }
-    QAreaSeries *regionSeries(SaleCharge charge) const;
-    QLineSeries *cursorSeries() const { return m_cursorLine; }
+    ExplorerChart *explorerChart() const { return m_view; }
 
 protected:
+    QSize openingSize() const override;
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void buildChart();
     void follow();
     void refresh();
-    void refreshChart();
     void refreshCursor();
-    void placeMarkerLabels();
-    void applyColours();
+    void showReadout();
     void rangeEdited();
     void saveImage();
     void copyData();
@@ -82,7 +60,7 @@ private:
     QPushButton *m_defaultRange = nullptr;
     QLabel *m_rangeNote = nullptr;
     QStackedWidget *m_stack = nullptr;
-    ExplorerChartView *m_view = nullptr;
+    ExplorerChart *m_view = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_breakEven = nullptr;
     QLabel *m_estimate = nullptr;
@@ -95,19 +73,6 @@ private:
     QPushButton *m_saveImage = nullptr;
     QPushButton *m_copyData = nullptr;
     QLabel *m_status = nullptr;
-
-    QChart *m_chart = nullptr;
-    QValueAxis *m_axisX = nullptr;
-    QValueAxis *m_axisY = nullptr;
-    std::array<QAreaSeries *, 4> m_regions {};
-    QLineSeries *m_zero = nullptr;
-    QLineSeries *m_levy = nullptr;
-    std::array<QLineSeries *, 5> m_markers {};
-    std::array<QGraphicsSimpleTextItem *, 5> m_markerLabels {};
-    std::array<QGraphicsRectItem *, 5> m_markerPatches {};
-    std::vector<QLineSeries *> m_curves;
-    QLineSeries *m_cursorLine = nullptr;
-    QScatterSeries *m_cursorDot = nullptr;
 };
 
 } // namespace tarnwick

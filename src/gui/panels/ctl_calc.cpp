@@ -3,6 +3,7 @@
 
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
+#include "gui/panels/trade_boxes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -53,25 +54,22 @@ CtlCalc::CtlCalc(QWidget *parent)
     fillBackground(this, panelColour());
 
     auto *lblunits = makeLabel(this, "lblunits", QStringLiteral("Number Of Units Purchased"),
-        twipsRect(0, 240, 3015, 255), QStringLiteral("For example: number of shares bought"),
+        twipsRect(0, 240, 3015, 255), tradeBoxHint(TradeBox::Units),
         QStringLiteral("Number of shares purchased"));
     m_lblinitial = makeLabel(this, "lblinitial", QString(), twipsRect(0, 720, 3135, 255),
-        QStringLiteral("Purchase price per share"),
-        QStringLiteral("Purchase price per share (£/$)"));
+        tradeBoxHint(TradeBox::Initial), QStringLiteral("Purchase price per share (£/$)"));
     m_lblSelling = makeLabel(this, "lblSelling", QString(), twipsRect(0, 1200, 3015, 255),
-        QStringLiteral("Selling price per share"), QStringLiteral("Selling price per share (£/$)"));
+        tradeBoxHint(TradeBox::Selling), QStringLiteral("Selling price per share (£/$)"));
 
     m_boxes = { makeBox(this, "txtunits", twipsRect(3120, 120, 1095, 375)),
         makeBox(this, "txtInitial", twipsRect(3120, 600, 1095, 375)),
         makeBox(this, "txtSelling", twipsRect(3120, 1080, 1095, 375)) };
 
     // Each box is named by the caption beside it, and a screen reader
-    // reads the caption's hint with the box.
-    m_captions = { lblunits, m_lblinitial, m_lblSelling };
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        m_captions[i]->setBuddy(m_boxes[i]);
-        m_boxes[i]->setAccessibleDescription(m_captions[i]->toolTip());
-    }
+    // reads the caption's hint with the box (showState).
+    const std::array<QLabel *, 3> captions { lblunits, m_lblinitial, m_lblSelling };
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        captions[i]->setBuddy(m_boxes[i]);
 
     auto *butSave = makeButton(this, "butSave", QStringLiteral("&Save settings as default"),
         twipsRect(120, 1560, 4095, 375), QStringLiteral("Save all settings to the config file"));
@@ -112,16 +110,9 @@ void CtlCalc::showState(const TradeTexts &texts, const CurrencyCaptions &caption
     const std::array<std::optional<QString>, 3> &readNotes, bool outputEnabled)
 {
     const std::array<const QString *, 3> shown { &texts.units, &texts.initial, &texts.selling };
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        m_boxes[i]->followText(*shown[i]);
-        const QString note = readNotes[i].value_or(QString());
-        m_readNotes[i]->setText(note);
-        m_readNotes[i]->setVisible(!note.isEmpty());
-        m_boxes[i]->setToolTip(note);
-        const QString hint = m_captions[i]->toolTip();
-        m_boxes[i]->setAccessibleDescription(
-            note.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, note));
-    }
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        showTradeBox(
+            static_cast<TradeBox>(i), *m_boxes[i], *m_readNotes[i], *shown[i], readNotes[i]);
     m_lblinitial->setText(captions.initial);
     m_lblSelling->setText(captions.selling);
     m_butOutput->setEnabled(outputEnabled);

@@ -49,8 +49,6 @@ Q_SIGNALS:
 
 private:
     std::array<TextBox *, 3> m_boxes {};
-    // The captions beside the boxes, whose hints the boxes carry too.
-    std::array<QLabel *, 3> m_captions {};
     QLabel *m_lblinitial = nullptr;
     QLabel *m_lblSelling = nullptr;
     std::array<QLabel *, 3> m_readNotes {};

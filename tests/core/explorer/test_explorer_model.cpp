@@ -27,6 +27,7 @@ using tarnwick::test::trade;
 Q_DECLARE_METATYPE(tarnwick::PriceRange)
 Q_DECLARE_METATYPE(std::vector<tarnwick::ChargeRegion>)
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
+Q_DECLARE_METATYPE(tarnwick::CursorMove)
 
 namespace {
 
@@ -235,10 +236,11 @@ private Q_SLOTS:
         QVERIFY(std::none_of(end, points.end(), [](const SweepPoint &p) { return p.results; }));
         QCOMPARE(model.curve().back().constLast().x(), priceOf(std::prev(end)->k));
 
-        // The last of 2000 prices, 550354 thousandths apart from 1047325.
+        // To, the largest price, just beyond the last of 2000 prices
+        // (2147482.646, 550354 thousandths apart from 1047325).
         model.moveCursor(CursorMove::Last);
         QCOMPARE(model.readout(),
-            (std::vector<ReadoutItem> { { u"Selling price"_qs, u"£2147482.646"_qs },
+            (std::vector<ReadoutItem> { { u"Selling price"_qs, u"£2147483.647"_qs },
                 { u"Figures"_qs, u"Error010: Values too large to calculate"_qs } }));
         // Nothing breaks even below the largest price, and the selling
         // price is too large to calculate.
@@ -585,7 +587,7 @@ private Q_SLOTS:
         QCOMPARE(model.step(), 1);
         // The first key shows the cursor at the selling price.
         model.moveCursor(CursorMove::Previous);
-        QCOMPARE(model.cursor(), std::optional<std::size_t>(1000));
+        QCOMPARE(model.cursor(), std::optional<std::int32_t>(6000));
         QCOMPARE(model.readout(),
             (std::vector<ReadoutItem> { { u"Selling price"_qs, u"£6.000"_qs },
                 { u"Net profit"_qs, u"£895.02"_qs }, { u"Margin"_qs, u"17.67%"_qs },
@@ -624,6 +626,74 @@ private Q_SLOTS:
         QCOMPARE(priceAtCursor(), u"£6.499"_qs);
     }
 
+    // The default range of the worked example runs from 2.5 to 7.5 in steps
+    // of 3 thousandths, which pass by 6 and end at 7.498: the cursor still
+    // goes to the selling price and to To, and from there to the sweep's
+    // prices on either side.
+    void cursorBetweenTheSweepsPrices_data()
+    {
+        QTest::addColumn<QList<CursorMove>>("moves");
+        QTest::addColumn<int>("k");
+        using M = CursorMove;
+        QTest::newRow("first move: the selling price") << QList<M> { M::Next } << 6000;
+        QTest::newRow("then on") << QList<M> { M::Next, M::Next } << 6001;
+        QTest::newRow("then back") << QList<M> { M::Next, M::Previous } << 5998;
+        QTest::newRow("then a page on") << QList<M> { M::Next, M::PageOn } << 6496;
+        QTest::newRow("then a page back") << QList<M> { M::Next, M::PageBack } << 5503;
+        QTest::newRow("last: To") << QList<M> { M::Last } << 7500;
+        QTest::newRow("last, then back") << QList<M> { M::Last, M::Previous } << 7498;
+        QTest::newRow("last, then a page back") << QList<M> { M::Last, M::PageBack } << 7003;
+        QTest::newRow("back, then on to To")
+            << QList<M> { M::Last, M::Previous, M::Next, M::Next } << 7500;
+        QTest::newRow("a page on past To") << QList<M> { M::Last, M::Previous, M::PageOn } << 7500;
+        QTest::newRow("first: From") << QList<M> { M::Last, M::First } << 2500;
+        QTest::newRow("first, then back") << QList<M> { M::First, M::Previous } << 2500;
+    }
+
+    void cursorBetweenTheSweepsPrices()
+    {
+        QFETCH(QList<CursorMove>, moves);
+        QFETCH(int, k);
+        ExplorerModel model = workedExample();
+        QCOMPARE(model.range(), (PriceRange { 2500, 7500 }));
+        QCOMPARE(model.step(), 3);
+        for (const CursorMove move : moves)
+            model.moveCursor(move);
+        QCOMPARE(model.cursor(), std::optional<std::int32_t>(k));
+        // The figures are the engine's at that price.
+        const std::optional<SweepPoint> &point = model.cursorPoint();
+        QVERIFY(point && point->results);
+        QCOMPARE(point->k, k);
+        std::vector<SweepPoint> engine;
+        sweepPrices(findvals(defaultSchedule(), 1000, 5, priceOf(k)), k, k, 1, engine);
+        QCOMPARE(point->results->netprofit, engine.front().results->netprofit);
+        QCOMPARE(model.readout().at(0).value, u"£"_qs + QString::number(k / 1000.0, 'f', 3));
+    }
+
+    // A selling price outside the range leaves the first move at From; a
+    // selling price between two thousandths at the nearer.
+    void cursorWithTheSellingPriceElsewhere_data()
+    {
+        QTest::addColumn<QString>("selling");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("k");
+        QTest::newRow("below the range") << u"6"_qs << u"6.5"_qs << 6500;
+        QTest::newRow("between two thousandths") << u"6.0006"_qs << u"5"_qs << 6001;
+        QTest::newRow("no selling price") << QString() << u"5"_qs << 5000;
+    }
+
+    void cursorWithTheSellingPriceElsewhere()
+    {
+        QFETCH(QString, selling);
+        QFETCH(QString, from);
+        QFETCH(int, k);
+        ExplorerModel model;
+        model.setTrade(defaultSchedule(), { u"1000"_qs, u"5"_qs, selling });
+        model.setRangeTexts(from, u"7"_qs);
+        model.moveCursor(CursorMove::Next);
+        QCOMPARE(model.cursor(), std::optional<std::int32_t>(k));
+    }
+
     // "Copy data" is what tarnwick-calc --sweep writes for the chart's
     // prices: here 5.104 to 5.106 by 0.001.
     void copyData()
@@ -638,6 +708,13 @@ private Q_SLOTS:
                         "1000,5,5.105,5065,5.105,5,105,0,80,40,40,25,5065,0,0,\n"
                         "1000,5,5.106,5065,5.105,5.001,105,0,80,40,40,25,5066,0,1,\n"));
         QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
+        // A new trade keeps it; one that cannot be charted greys the buttons
+        // out and takes it away.
+        model.setTrade(defaultSchedule(), trade("1000", "5", "7"));
+        QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
+        model.setTrade(defaultSchedule(), trade("", "5", "7"));
+        QVERIFY(!model.valid());
+        QCOMPARE(model.status(), QString());
     }
 
     // "Save image...": the desktop's dialog in the folder last used, and
@@ -691,7 +768,7 @@ private Q_SLOTS:
             defaultScheduleWith([](FeeSettings &f) { f.pubcurrency = Currency::Dollar; }),
             trade("1000", "5", "6")));
         QCOMPARE(model.breakEvenAnswer(), u"$5.105"_qs);
-        QCOMPARE(model.readout().at(0).value, u"$6.001"_qs);
+        QCOMPARE(model.readout().at(0).value, u"$6.000"_qs);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -393,6 +394,14 @@ private Q_SLOTS:
             = cell->tableCellInterface()->rowHeaderCells();
         const QList<QAccessibleInterface *> columnHeader
             = cell->tableCellInterface()->columnHeaderCells();
+        // Qt makes the header cells afresh on each call, unregistered, and
+        // leaves them to the caller, who can only delete them once they are
+        // registered.
+        const auto freeHeaders = qScopeGuard([&] {
+            for (QAccessibleInterface *header : rowHeader + columnHeader)
+                QAccessible::deleteAccessibleInterface(
+                    QAccessible::registerAccessibleInterface(header));
+        });
         QCOMPARE(rowHeader.size(), 1);
         QCOMPARE(columnHeader.size(), 1);
         QCOMPARE(rowHeader[0]->text(QAccessible::Name), QStringLiteral("Net profit"));
@@ -417,16 +426,18 @@ private Q_SLOTS:
         QVERIFY(app.backToMain());
         QCOMPARE(test::focusName(), QStringLiteral("txtunits"));
         QCOMPARE(app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow), compare);
-        // Tab reaches every control of the window and comes back round.
+        // Tab reaches every control of the window, the trade's boxes at its
+        // top first, and comes back round.
         QStringList order;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 8; ++i) {
             order.append(test::focusName());
             press(Qt::Key_Tab);
         }
         order.append(test::focusName());
         QCOMPARE(order,
             (QStringList { u"compareTable"_qs, u"compareAdd"_qs, u"compareCopy"_qs,
-                u"compareSaveCsv"_qs, u"compareClose"_qs, u"compareTable"_qs }));
+                u"compareSaveCsv"_qs, u"compareClose"_qs, u"txtTradeUnits"_qs,
+                u"txtTradePurchase"_qs, u"txtTradeSelling"_qs, u"compareTable"_qs }));
         press(Qt::Key_Return); // on the table: nothing happens
         QVERIFY(compare->isVisible());
     }

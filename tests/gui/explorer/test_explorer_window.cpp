@@ -4,12 +4,14 @@
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"
 #include "core/calc/solver.h"
+#include "gui/explorer/explorer_chart.h"
 #include "gui/explorer/explorer_window.h"
 #include "user_input.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +101,7 @@ double solverPrice(
 
 double markerX(ExplorerWindow *explorer, MarkerKind kind)
 {
-    QLineSeries *line = explorer->markerSeries(kind);
+    QLineSeries *line = explorer->explorerChart()->markerSeries(kind);
     if (!line->isVisible() || line->count() != 2 || line->at(0).x() != line->at(1).x())
         return -1;
     return line->at(0).x();
@@ -203,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QString::number(kFrom / 1000.0));
         QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QString::number(kTo / 1000.0));
 
-        const QList<QPointF> drawn = pointsOf(explorer->curveSeries());
+        const QList<QPointF> drawn = pointsOf(explorer->explorerChart()->curveSeries());
         const QList<QPointF> expected
             = reportCurve(test::defaultSchedule(), units, purchase, kFrom, kTo, step, between);
         QCOMPARE(drawn.size(), expected.size());
@@ -220,12 +222,12 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(steps, stepAt > 0 ? QList<double> { stepAt } : QList<double> {});
-        QCOMPARE(explorer->levySeries()->isVisible(), stepAt > 0);
+        QCOMPARE(explorer->explorerChart()->levySeries()->isVisible(), stepAt > 0);
         if (stepAt > 0) {
             // The line stands at the first thousandth that pays the levy.
-            QCOMPARE(explorer->levySeries()->at(0).x(), stepAt);
-            QCOMPARE(explorer->levySeries()->at(1).x(), stepAt);
-            QCOMPARE(explorer->levySeries()->name(),
+            QCOMPARE(explorer->explorerChart()->levySeries()->at(0).x(), stepAt);
+            QCOMPARE(explorer->explorerChart()->levySeries()->at(1).x(), stepAt);
+            QCOMPARE(explorer->explorerChart()->levySeries()->name(),
                 QStringLiteral("Levy from here: sale worth over 10000"));
         }
     }
@@ -247,21 +249,23 @@ private Q_SLOTS:
         QCOMPARE(markerX(explorer, MarkerKind::BreakEven), 5.105);
         QCOMPARE(markerX(explorer, MarkerKind::Selling), 6.0);
         QCOMPARE(markerX(explorer, MarkerKind::Estimate), -1.0);
-        QCOMPARE(explorer->markerSeries(MarkerKind::BreakEven)->name(),
+        QCOMPARE(explorer->explorerChart()->markerSeries(MarkerKind::BreakEven)->name(),
             QStringLiteral("Exact break-even £5.105"));
-        QCOMPARE(explorer->markerSeries(MarkerKind::Selling)->name(),
+        QCOMPARE(explorer->explorerChart()->markerSeries(MarkerKind::Selling)->name(),
             QStringLiteral("Selling price £6.000"));
         QCOMPARE(part<QLabel>(explorer, "lblExactBreakEven")->text(), QStringLiteral("£5.105"));
         QCOMPARE(part<QLabel>(explorer, "lblReportEstimate")->text(), QStringLiteral("£5.105"));
         QCOMPARE(part<QLabel>(explorer, "lblSellingPrice")->text(), QStringLiteral("£6.000"));
         // 1000 at 5 pays the maximum commission from a sale of 3999 on.
-        QVERIFY(explorer->regionSeries(SaleCharge::Rate)->isVisible());
-        QCOMPARE(explorer->regionSeries(SaleCharge::Rate)->name(),
+        QVERIFY(explorer->explorerChart()->regionSeries(SaleCharge::Rate)->isVisible());
+        QCOMPARE(explorer->explorerChart()->regionSeries(SaleCharge::Rate)->name(),
             QStringLiteral("Commission at 1.00%"));
-        QCOMPARE(explorer->regionSeries(SaleCharge::Maximum)->name(),
+        QCOMPARE(explorer->explorerChart()->regionSeries(SaleCharge::Maximum)->name(),
             QStringLiteral("Maximum commission £39.99"));
-        QCOMPARE(explorer->regionSeries(SaleCharge::Maximum)->upperSeries()->at(0).x(), 3.999);
-        QVERIFY(!explorer->regionSeries(SaleCharge::Minimum)->isVisible());
+        QCOMPARE(
+            explorer->explorerChart()->regionSeries(SaleCharge::Maximum)->upperSeries()->at(0).x(),
+            3.999);
+        QVERIFY(!explorer->explorerChart()->regionSeries(SaleCharge::Minimum)->isVisible());
 
         // The user unticks the maximum on the Variables tab.
         QVERIFY(app.backToMain());
@@ -272,12 +276,12 @@ private Q_SLOTS:
             solverPrice(noMaximum, "1000", "5", breakEven));
         QCOMPARE(markerX(explorer, MarkerKind::BreakEven), 5.127);
         QCOMPARE(markerX(explorer, MarkerKind::Estimate), 5.126);
-        QCOMPARE(explorer->markerSeries(MarkerKind::Estimate)->name(),
+        QCOMPARE(explorer->explorerChart()->markerSeries(MarkerKind::Estimate)->name(),
             QStringLiteral("Report's estimate £5.126"));
         QCOMPARE(part<QLabel>(explorer, "lblExactBreakEven")->text(), QStringLiteral("£5.127"));
         QCOMPARE(part<QLabel>(explorer, "lblReportEstimate")->text(), QStringLiteral("£5.126"));
-        QVERIFY(!explorer->regionSeries(SaleCharge::Maximum)->isVisible());
-        QCOMPARE(pointsOf(explorer->curveSeries()),
+        QVERIFY(!explorer->explorerChart()->regionSeries(SaleCharge::Maximum)->isVisible());
+        QCOMPARE(pointsOf(explorer->explorerChart()->curveSeries()),
             reportCurve(noMaximum, u"1000"_qs, u"5"_qs, 2500, 7500, 3));
 
         // A selling price typed in the trade panel moves its marker.
@@ -316,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(profitAt, 6.105);
         QCOMPARE(profitPrice->text(), QStringLiteral("£6.105"));
         QCOMPARE(markerX(explorer, MarkerKind::TargetProfit), profitAt);
-        QCOMPARE(explorer->markerSeries(MarkerKind::TargetProfit)->name(),
+        QCOMPARE(explorer->explorerChart()->markerSeries(MarkerKind::TargetProfit)->name(),
             QStringLiteral("Target profit £6.105"));
 
         press(Qt::Key_M, Qt::AltModifier);
@@ -355,17 +359,21 @@ private Q_SLOTS:
     }
 
     // A trade that cannot be calculated: the chart gives way to the messages
-    // in words, and nothing of the last curve stays; typing the units back
-    // brings the chart back.
+    // in words, and nothing of the last curve stays, nor what Copy data
+    // said beside its greyed-out button; typing the units back brings the
+    // chart back.
     void invalidTradeShowsItsMessages()
     {
         ExplorerFixture app;
         app.start();
         ExplorerWindow *explorer = app.openOn("1000", "5", "6");
         QVERIFY(explorer);
-        QVERIFY(!explorer->curveSeries().empty());
+        QVERIFY(!explorer->explorerChart()->curveSeries().empty());
         auto *stack = part<QStackedWidget>(explorer, "stkChart");
         auto *problem = part<QLabel>(explorer, "lblProblem");
+        auto *status = part<QLabel>(explorer, "lblExportStatus");
+        press(Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(status->text(), u"Copied the figures at 1667 prices as CSV"_qs);
 
         QVERIFY(app.backToMain());
         press(Qt::Key_2, Qt::ControlModifier);
@@ -377,8 +385,9 @@ private Q_SLOTS:
         QCOMPARE(problem->text(),
             QStringLiteral("Nothing to draw until the trade can be calculated (the selling price "
                            "aside):\nError001: Must enter a positive number of units"));
-        QVERIFY(explorer->curveSeries().empty());
+        QVERIFY(explorer->explorerChart()->curveSeries().empty());
         QVERIFY(!part<QPushButton>(explorer, "cmdCopyData")->isEnabled());
+        QCOMPARE(status->text(), QString());
 
         // A failing schedule as well: both lists of broken rules.
         press(Qt::Key_1, Qt::ControlModifier);
@@ -391,21 +400,25 @@ private Q_SLOTS:
         press(Qt::Key_2, Qt::ControlModifier);
         app.retype("txtunits", QStringLiteral("1000"));
         QCOMPARE(stack->currentWidget(), explorer->chartView());
-        QCOMPARE(pointsOf(explorer->curveSeries()),
+        QCOMPARE(pointsOf(explorer->explorerChart()->curveSeries()),
             reportCurve(test::defaultSchedule(), u"1000"_qs, u"5"_qs, 2500, 7500, 3));
     }
 
     // The arrow keys move a cursor from point to point of the sweep, and the
     // readout below the chart gives the engine's figures there to the penny;
-    // a screen reader reads the same as the chart's description.
+    // a screen reader reads the same as the chart's description. The first
+    // key puts it on the selling price and End on To, though the sweep's
+    // prices (2.5, 2.503, ...) pass them by.
     void keyboardCursorAndReadout_data()
     {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("readout");
-        // The first key finds the point nearest the selling price: 6.001.
         QTest::newRow("first arrow") << QList<int> { Qt::Key_Right }
-                                     << u"Selling price £6.001, Net profit £896.02, Margin "
-                                        "17.69%, Fees £104.98, Amount recovered £5961.01"_qs;
+                                     << u"Selling price £6.000, Net profit £895.02, Margin "
+                                        "17.67%, Fees £104.98, Amount recovered £5960.01"_qs;
+        QTest::newRow("then right") << QList<int> { Qt::Key_Right, Qt::Key_Right }
+                                    << u"Selling price £6.001, Net profit £896.02, Margin "
+                                       "17.69%, Fees £104.98, Amount recovered £5961.01"_qs;
         QTest::newRow("then left") << QList<int> { Qt::Key_Right, Qt::Key_Left }
                                    << u"Selling price £5.998, Net profit £893.02, Margin "
                                       "17.63%, Fees £104.98, Amount recovered £5958.01"_qs;
@@ -413,15 +426,19 @@ private Q_SLOTS:
         QTest::newRow("home") << QList<int> { Qt::Key_Home }
                               << u"Selling price £2.500, Net profit -£2589.99, Margin "
                                  "-51.14%, Fees £89.99, Amount recovered £2475.00"_qs;
-        // Page Down: a tenth of the 1667 points on, 166 of them.
+        // Page Down: a tenth of the 1667 points on, 166 of them, from the
+        // price of the sweep below 6, 5.998.
         QTest::newRow("page down") << QList<int> { Qt::Key_Right, Qt::Key_PageDown }
-                                   << u"Selling price £6.499, Net profit £1394.02, Margin "
-                                      "27.52%, Fees £104.98, Amount recovered £6459.01"_qs;
+                                   << u"Selling price £6.496, Net profit £1391.02, Margin "
+                                      "27.46%, Fees £104.98, Amount recovered £6456.01"_qs;
+        QTest::newRow("end: To") << QList<int> { Qt::Key_End }
+                                 << u"Selling price £7.500, Net profit £2395.02, Margin 47.29%, "
+                                    "Fees £104.98, Amount recovered £7460.01"_qs;
         // The last price of the sweep, 2.5 + 1666 * 0.003, is 7.498.
         QTest::newRow("end, then left twice")
             << QList<int> { Qt::Key_End, Qt::Key_Left, Qt::Key_Left }
-            << u"Selling price £7.492, Net profit £2387.02, Margin 47.13%, Fees £104.98, "
-               "Amount recovered £7452.01"_qs;
+            << u"Selling price £7.495, Net profit £2390.02, Margin 47.19%, Fees £104.98, "
+               "Amount recovered £7455.01"_qs;
     }
 
     void keyboardCursorAndReadout()
@@ -436,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(label->text(),
             QStringLiteral("Point at the chart, or press an arrow key there, to read the figures "
                            "at a price."));
-        QVERIFY(!explorer->cursorSeries()->isVisible());
+        QVERIFY(!explorer->explorerChart()->cursorSeries()->isVisible());
         for (int key : keys)
             press(key);
         QCOMPARE(explorer->chartView()->accessibleDescription(), readout);
@@ -445,8 +462,8 @@ private Q_SLOTS:
         QCOMPARE(shown.replace(QChar(0xA0), QLatin1Char(' ')).simplified(),
             QString(readout).remove(QLatin1Char(',')));
         const double x = readout.mid(15, 5).toDouble();
-        QVERIFY(explorer->cursorSeries()->isVisible());
-        QCOMPARE(explorer->cursorSeries()->at(0).x(), x);
+        QVERIFY(explorer->explorerChart()->cursorSeries()->isVisible());
+        QCOMPARE(explorer->explorerChart()->cursorSeries()->at(0).x(), x);
     }
 
     // The pointer over the chart reads the point under it; the wheel zooms
@@ -481,7 +498,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(to - from - 4.0) <= 0.002);
         QVERIFY(std::abs((pointed - from) - (pointed - 2.5) * 0.8) <= 0.002);
         QCOMPARE(explorer->chart()->axes(Qt::Horizontal).size(), 1);
-        QCOMPARE(pointsOf(explorer->curveSeries()).first().x(), from);
+        QCOMPARE(pointsOf(explorer->explorerChart()->curveSeries()).first().x(), from);
         QVERIFY(std::abs(chart->mapToValue(at).x() - pointed) <= 0.002);
 
         // "Default range" (Alt+D) goes back.
@@ -493,12 +510,12 @@ private Q_SLOTS:
         // doubles it again.
         press(Qt::Key_N, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), explorer->chartView());
-        press(Qt::Key_End); // the cursor at the last price, 7.498
+        press(Qt::Key_End); // the cursor at To, 7.5
         press(Qt::Key_Plus);
-        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("4.999"));
-        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.499"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("5"));
+        QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
         QVERIFY(explorer->chartView()->accessibleDescription().startsWith(
-            QStringLiteral("Selling price £7.498,")));
+            QStringLiteral("Selling price £7.500,")));
         press(Qt::Key_Minus);
         QCOMPARE(part<QLineEdit>(explorer, "txtFrom")->text(), QStringLiteral("2.5"));
         QCOMPARE(part<QLineEdit>(explorer, "txtTo")->text(), QStringLiteral("7.5"));
@@ -530,7 +547,7 @@ private Q_SLOTS:
             press(Qt::Key_Backspace);
         type(QStringLiteral("0.002"));
         QCOMPARE(part<QLabel>(explorer, "lblRangeNote")->text(), QString());
-        QCOMPARE(pointsOf(explorer->curveSeries()),
+        QCOMPARE(pointsOf(explorer->explorerChart()->curveSeries()),
             reportCurve(test::defaultSchedule(), u"1000"_qs, u"10"_qs, 9998, 10002, 1));
 
         QGuiApplication::clipboard()->clear();
@@ -571,6 +588,193 @@ private Q_SLOTS:
         QCOMPARE(part<QLabel>(explorer, "lblExportStatus")->text(),
             QStringLiteral("Image saved as ") + path);
         QVERIFY(app.fake.boxes.isEmpty());
+
+        // The keyboard's cursor on the chart is not part of the picture.
+        press(Qt::Key_N, Qt::AltModifier);
+        press(Qt::Key_Right);
+        QVERIFY(explorer->explorerChart()->cursorSeries()->isVisible());
+        QVERIFY(
+            explorer->chartView()->grab().toImage() != image.convertToFormat(QImage::Format_RGB32));
+        const QString second = app.dir.filePath(QStringLiteral("cursor.png"));
+        app.fake.fileAnswers = { second };
+        press(Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(QFile::exists(second));
+        QImage withCursor;
+        QVERIFY(withCursor.load(second, "PNG"));
+        QCOMPARE(withCursor, image);
+        QVERIFY(explorer->explorerChart()->cursorSeries()->isVisible());
+    }
+
+    // The legend names every region, the levy's line and the curve in full,
+    // in as many rows as the chart's width needs: at the window's first
+    // size and at its least, five entries (the three commissions, the levy
+    // and the curve) stand whole within the chart, none over another.
+    void legendEntriesWhole_data()
+    {
+        QTest::addColumn<bool>("least");
+        QTest::newRow("first size") << false;
+        QTest::newRow("least size") << true;
+    }
+
+    void legendEntriesWhole()
+    {
+        QFETCH(bool, least);
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("1000", "5", "6");
+        QVERIFY(explorer);
+        if (least)
+            explorer->resize(explorer->minimumSizeHint());
+        press(Qt::Key_F, Qt::AltModifier);
+        type(QStringLiteral("0.5"));
+        press(Qt::Key_T, Qt::AltModifier);
+        type(QStringLiteral("12"));
+        QTRY_COMPARE(explorer->chart()->size().toSize(), explorer->chartView()->viewport()->size());
+
+        QStringList names;
+        QList<QRectF> places;
+        const QRectF chart = explorer->chart()->rect();
+        for (QGraphicsSimpleTextItem *entry : explorer->explorerChart()->legendLabels()) {
+            names.append(entry->text());
+            const QRectF place = entry->mapRectToItem(explorer->chart(), entry->boundingRect());
+            QVERIFY2(chart.contains(place), qPrintable(entry->text()));
+            // Below the plot and its prices.
+            QVERIFY2(
+                place.top() > explorer->chart()->plotArea().bottom(), qPrintable(entry->text()));
+            for (const QRectF &other : places)
+                QVERIFY2(!other.intersects(place), qPrintable(entry->text()));
+            places.append(place);
+        }
+        QCOMPARE(names,
+            (QStringList { u"Minimum commission £11.99"_qs, u"Commission at 1.00%"_qs,
+                u"Maximum commission £39.99"_qs, u"Levy from here: sale worth over 10000"_qs,
+                u"Net profit"_qs }));
+        if (least)
+            QVERIFY(places.first().top() < places.last().top()); // more than one row
+    }
+
+    // No marker's label lies over another, nor across a line where it runs
+    // (its own included), nor outside the plot over the axis's figures; the
+    // levy's line stops below the labels that lie across it. The crowded
+    // case: 10000 units at 1, from 0.995 to 1.02, where the break-evens
+    // (1.013 and 1.014) stand a thousandth apart, the selling price (1.000)
+    // next to the levy's line (1.001), and both targets between. The narrow
+    // case: the window at its least size, where the break-even's label has
+    // room neither left nor right of its line.
+    void markerLabelsClearOfEachOther_data()
+    {
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("purchase");
+        QTest::addColumn<QString>("selling");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<bool>("least");
+        QTest::addColumn<int>("markers");
+        QTest::newRow("crowded: 10000 at 1, 0.995 to 1.02, both targets")
+            << u"10000"_qs << u"1"_qs << u"1"_qs << u"0.995"_qs << u"1.02"_qs << u"50"_qs
+            << u"0.3"_qs << false << 5;
+        QTest::newRow("least size: 1000 at 5 selling at 6, 0.5 to 12")
+            << u"1000"_qs << u"5"_qs << u"6"_qs << u"0.5"_qs << u"12"_qs << QString() << QString()
+            << true << 2;
+    }
+
+    void markerLabelsClearOfEachOther()
+    {
+        QFETCH(QString, units);
+        QFETCH(QString, purchase);
+        QFETCH(QString, selling);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, profit);
+        QFETCH(QString, margin);
+        QFETCH(bool, least);
+        QFETCH(int, markers);
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn(units.toUtf8().constData(),
+            purchase.toUtf8().constData(), selling.toUtf8().constData());
+        QVERIFY(explorer);
+        if (least)
+            explorer->resize(explorer->minimumSizeHint());
+        press(Qt::Key_F, Qt::AltModifier);
+        type(from);
+        press(Qt::Key_T, Qt::AltModifier);
+        type(to);
+        press(Qt::Key_P, Qt::AltModifier);
+        type(profit);
+        press(Qt::Key_M, Qt::AltModifier);
+        type(margin);
+        QTRY_COMPARE(explorer->chart()->size().toSize(), explorer->chartView()->viewport()->size());
+        ExplorerChart *chart = explorer->explorerChart();
+        QList<QLineSeries *> lines { chart->levySeries() };
+        QList<QRectF> labels;
+        for (const MarkerKind kind : { MarkerKind::BreakEven, MarkerKind::Estimate,
+                 MarkerKind::Selling, MarkerKind::TargetProfit, MarkerKind::TargetMargin }) {
+            if (markerX(explorer, kind) < 0)
+                continue;
+            lines.append(chart->markerSeries(kind));
+            QGraphicsSimpleTextItem *label = chart->markerLabel(kind);
+            labels.append(label->mapRectToItem(explorer->chart(), label->boundingRect()));
+        }
+        QCOMPARE(labels.size(), markers);
+        QVERIFY(chart->levySeries()->isVisible());
+        const QRectF plot = explorer->chart()->plotArea();
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QVERIFY2(plot.contains(labels[i]),
+                qPrintable(QStringLiteral("label %1 at %2 to %3, the plot %4 to %5")
+                               .arg(i)
+                               .arg(labels[i].left())
+                               .arg(labels[i].right())
+                               .arg(plot.left())
+                               .arg(plot.right())));
+            for (qsizetype k = 0; k < labels.size(); ++k)
+                QVERIFY2(k == i || !labels[i].intersects(labels[k]),
+                    qPrintable(QStringLiteral("labels %1 and %2").arg(i).arg(k)));
+            // Each line as drawn, from the bottom of the plot to its top end.
+            for (qsizetype k = 0; k < lines.size(); ++k) {
+                const QPointF bottom = explorer->chart()->mapToPosition(lines[k]->at(0), lines[k]);
+                const QPointF top = explorer->chart()->mapToPosition(lines[k]->at(1), lines[k]);
+                const bool across = labels[i].left() < top.x() && top.x() < labels[i].right()
+                    && top.y() < labels[i].bottom() && labels[i].top() < bottom.y();
+                QVERIFY2(
+                    !across, qPrintable(QStringLiteral("label %1 across line %2").arg(i).arg(k)));
+            }
+        }
+    }
+
+    // Where the levy's line meets another line, both show: the dashed levy
+    // over the selling price's, here both at 1.001.
+    void levyLineShowsWhereItMeetsAnother()
+    {
+        ExplorerFixture app;
+        app.start();
+        ExplorerWindow *explorer = app.openOn("10000", "1", "1.001");
+        QVERIFY(explorer);
+        press(Qt::Key_F, Qt::AltModifier);
+        type(QStringLiteral("0.995"));
+        press(Qt::Key_T, Qt::AltModifier);
+        type(QStringLiteral("1.02"));
+        ExplorerChart *chart = explorer->explorerChart();
+        QCOMPARE(markerX(explorer, MarkerKind::Selling), 1.001);
+        QCOMPARE(chart->levySeries()->at(0).x(), 1.001);
+        const QColor levy = chart->levySeries()->pen().color();
+        const QColor selling = chart->markerSeries(MarkerKind::Selling)->pen().color();
+        const QImage shown = explorer->chartView()->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        const QPointF at = explorer->chart()->mapToPosition(QPointF(1.001, 0), chart->levySeries());
+        const QRectF plot = explorer->chart()->plotArea();
+        int levySeen = 0;
+        int sellingSeen = 0;
+        // Down the middle of the plot, where no label stands.
+        for (qreal y = plot.center().y(); y < plot.bottom() - 2; y += 1) {
+            const QColor pixel = shown.pixelColor(QPoint(int(at.x() * scale), int(y * scale)));
+            levySeen += pixel == levy ? 1 : 0;
+            sellingSeen += pixel == selling ? 1 : 0;
+        }
+        QVERIFY2(levySeen > 10, qPrintable(QString::number(levySeen)));
+        QVERIFY2(sellingSeen > 10, qPrintable(QString::number(sellingSeen)));
     }
 
     // A dark desktop theme, chosen while the window is open: the chart takes
@@ -600,17 +804,19 @@ private Q_SLOTS:
         QTRY_COMPARE(chart->backgroundBrush().color(), base);
         auto *axisX = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).constFirst());
         QCOMPARE(axisX->labelsColor(), QColor(Qt::white));
-        QCOMPARE(chart->legend()->labelColor(), QColor(Qt::white));
-        QList<QLineSeries *> lines { explorer->curveSeries().front(),
-            explorer->markerSeries(MarkerKind::BreakEven),
-            explorer->markerSeries(MarkerKind::Selling), explorer->levySeries() };
+        for (QGraphicsSimpleTextItem *entry : explorer->explorerChart()->legendLabels())
+            QCOMPARE(entry->brush().color(), QColor(Qt::white));
+        QList<QLineSeries *> lines { explorer->explorerChart()->curveSeries().front(),
+            explorer->explorerChart()->markerSeries(MarkerKind::BreakEven),
+            explorer->explorerChart()->markerSeries(MarkerKind::Selling),
+            explorer->explorerChart()->levySeries() };
         for (QLineSeries *line : lines)
             QVERIFY2(contrastRatio(line->pen().color(), base) >= 4.5, qPrintable(line->name()));
 
         QApplication::setPalette(before);
         QTRY_COMPARE(chart->backgroundBrush().color(), before.color(QPalette::Base));
-        QVERIFY(contrastRatio(
-                    explorer->curveSeries().front()->pen().color(), before.color(QPalette::Base))
+        QVERIFY(contrastRatio(explorer->explorerChart()->curveSeries().front()->pen().color(),
+                    before.color(QPalette::Base))
             >= 4.5);
     }
 
@@ -624,7 +830,7 @@ private Q_SLOTS:
         QVERIFY(explorer);
         QStringList order;
         QStringList names;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 12; ++i) {
             order.append(test::focusName());
             names.append(accessibleName(QApplication::focusWidget()));
             press(Qt::Key_Tab);
@@ -632,15 +838,19 @@ private Q_SLOTS:
         order.append(test::focusName());
         QCOMPARE(order,
             (QStringList { u"chartView"_qs, u"txtTargetProfit"_qs, u"txtTargetMargin"_qs,
-                u"cmdSaveImage"_qs, u"cmdCopyData"_qs, u"cmdClose"_qs, u"txtFrom"_qs, u"txtTo"_qs,
+                u"cmdSaveImage"_qs, u"cmdCopyData"_qs, u"cmdClose"_qs, u"txtTradeUnits"_qs,
+                u"txtTradePurchase"_qs, u"txtTradeSelling"_qs, u"txtFrom"_qs, u"txtTo"_qs,
                 u"cmdDefaultRange"_qs, u"chartView"_qs }));
         QCOMPARE(names,
             (QStringList { u"Net profit chart"_qs, u"Target profit"_qs, u"Target margin %"_qs,
-                u"Save image..."_qs, u"Copy data"_qs, u"Close"_qs, u"From price"_qs, u"To price"_qs,
-                u"Default range"_qs }));
-        // The readout and the answers are read too.
-        QCOMPARE(accessibleName(part(explorer, "lblReadout")), u"Figures at the cursor"_qs);
-        QCOMPARE(accessibleName(part(explorer, "lblExactBreakEven")), u"Exact break-even"_qs);
+                u"Save image..."_qs, u"Copy data"_qs, u"Close"_qs, u"Units"_qs, u"Purchase"_qs,
+                u"Selling"_qs, u"From price"_qs, u"To price"_qs, u"Default range"_qs }));
+        // The readout and the answers are read too, with their figures.
+        QCOMPARE(accessibleName(part(explorer, "lblReadout")),
+            u"Figures at the cursor: Point at the chart, or press an arrow key there, to read "
+            "the figures at a price."_qs);
+        QCOMPARE(
+            accessibleName(part(explorer, "lblExactBreakEven")), u"Exact break-even £5.105"_qs);
         QCOMPARE(accessibleName(part(explorer, "lblTargetProfitPrice")),
             u"Price for the target profit"_qs);
     }
