@@ -3,6 +3,7 @@
 
 #include "cli/ledger_modes.h"
 #include "cli/options.h"
+#include "core/calc/box_text.h"
 #include "core/calc/numbers.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"

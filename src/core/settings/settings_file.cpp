@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/settings_file.h"
 
+#include "core/calc/box_text.h"
 #include "core/calc/numbers.h"
 #include "core/files/code_page.h"
 #include "core/files/line_reader.h"

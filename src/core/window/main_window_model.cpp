@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/window/main_window_model.h"
 
+#include "core/calc/box_text.h"
 #include "core/calc/request.h"
 #include "core/commands/save_results.h"
 #include "core/files/locations.h"
