@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 
 #include "core/window/main_window_model.h"
 #include "core/window/tool_feed.h"
@@ -82,7 +82,7 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
     feedTool(main, this,
-        [this](const FeeSettings &fees, const TradeTexts &trade) { m_model.follow(fees, trade); });
+        [this](const FeeSettings &fees, const TradeTexts &texts) { m_model.follow(fees, texts); });
 }
 
 void CompareWindow::refresh()
