@@ -4,7 +4,7 @@
 #include "core/platform.h"
 #include "gui/common/look.h"
 #include "gui/common/rings.h"
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
 #include "gui/panels/ctl_calc.h"
