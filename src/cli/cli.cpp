@@ -3,6 +3,7 @@
 
 #include "cli/ledger_modes.h"
 #include "cli/options.h"
+#include "core/calc/box_text.h"
 #include "core/calc/numbers.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"
@@ -13,6 +14,7 @@
 #include "core/files/file_error.h"
 #include "core/files/paths.h"
 #include "core/identity/program_identity.h"
+#include "core/line_break.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/schedule_check.h"
 #include "core/settings/settings_file.h"
@@ -35,10 +37,9 @@ const char programName[] = "tarnwick-calc";
 
 // Texts of the core use CR LF; on a terminal and in a pipe every line ends
 // in "\n" alone.
-QByteArray terminalLines(QString text)
+QByteArray terminalLines(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text.toUtf8();
+    return withLfLines(text).toUtf8();
 }
 
 void write(std::FILE *stream, const QByteArray &bytes)
@@ -234,7 +235,7 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
     bool anyFailed = false;
     // Kept from row to row: the schedule's five inputs, read once, and the
     // request's result, whose storage every row reuses.
-    const CalcInputs schedule = findvals(fees, 0, 0, 0);
+    const CalcInputs schedule = scheduleInputs(fees);
     RequestResult result;
 
     const auto skipped = [&](const QString &why) {
@@ -344,8 +345,7 @@ int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out, s
         write(out, terminalLines(errorLines(request.check.errors) + QLatin1Char('\n')));
         return status::tradeFailed;
     }
-    const auto k
-        = answerPrice(request, PriceTarget { options.answer->kind, options.answer->amount });
+    const auto k = answerPrice(request, *options.answer);
     if (!k) {
         write(out, terminalLines(noAnswerMessage() + QLatin1Char('\n')));
         return status::tradeFailed;
@@ -367,7 +367,7 @@ int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out, st
     const SweepOption &sweep = *options.sweep;
     // A full disk or a closed pipe ends the sweep: no later row can be
     // written either.
-    const bool allCalculated = sweepRows(findvals(fees, 0, 0, 0), texts.units, texts.initial,
+    const bool allCalculated = sweepRows(scheduleInputs(fees), texts.units, texts.initial,
         sweep.kFrom, sweep.kTo, sweep.kStep, [out](const std::string &row) {
             return std::fwrite(row.data(), 1, row.size(), out) == row.size();
         });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ledger_options.h"
 
+#include "cli/option_values.h"
 #include "core/ledger/matching.h"
 
 #include <array>
@@ -23,13 +24,9 @@ constexpr std::array<Mode, 5> modes { {
     { "--export", LedgerMode::Export, false },
 } };
 
-// The option an argument names: "--name" or "--name=VALUE".
 bool names(const QString &argument, const char *name)
 {
-    const QLatin1String option(name);
-    return argument == option
-        || (argument.startsWith(option) && argument.size() > option.size()
-            && argument.at(option.size()) == QLatin1Char('='));
+    return namesOption(argument, QLatin1String(name));
 }
 
 bool isLedgerOption(const QString &argument)
@@ -65,24 +62,14 @@ std::optional<ParsedLedgerOptions> parseLedgerOptions(const QStringList &argumen
     QStringList given; // the modes, in order
     QStringList others; // options of other modes, and texts
 
-    // The value of "--name VALUE" or "--name=VALUE" at i, taken.
+    // The value of "--name VALUE" or "--name=VALUE" at i, taken; never
+    // empty.
     const auto value
         = [&](qsizetype &i, const char *name, const char *what, std::optional<QString> &into) {
-              const QString &argument = arguments.at(i);
-              QString v;
-              if (argument.size() > qsizetype(qstrlen(name))) {
-                  v = argument.mid(qsizetype(qstrlen(name)) + 1);
-              } else if (i + 1 < arguments.size()) {
-                  v = arguments.at(++i);
-              } else {
+              const bool before = into.has_value();
+              takeValue(arguments, i, QLatin1String(name), into, error, QLatin1String(what));
+              if (!before && into && into->isEmpty())
                   fail(QStringLiteral("%1 needs %2").arg(QLatin1String(name), QLatin1String(what)));
-                  return;
-              }
-              if (into)
-                  fail(QStringLiteral("%1 is given twice").arg(QLatin1String(name)));
-              else if (v.isEmpty())
-                  fail(QStringLiteral("%1 needs %2").arg(QLatin1String(name), QLatin1String(what)));
-              into = v;
           };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {

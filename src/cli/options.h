@@ -13,12 +13,6 @@ namespace tarnwick::cli {
 
 // A selling-price question: --breakeven, --target-profit AMOUNT or
 // --target-margin PERCENT.
-struct AnswerOption
-{
-    TargetKind kind = TargetKind::BreakEven;
-    double amount = 0;
-};
-
 // --sweep FROM TO STEP, as prices in whole thousandths.
 struct SweepOption
 {
@@ -38,7 +32,7 @@ struct Options
     bool strict = false;
     std::optional<QString> settings; // --settings FILE; nullopt: the settings folder's file
     std::optional<QString> batch; // --batch FILE; "-" is standard input
-    std::optional<AnswerOption> answer;
+    std::optional<PriceTarget> answer;
     std::optional<SweepOption> sweep;
     QStringList compare; // --compare FILE, each as given, in order
     // UNITS PURCHASE SELLING, exactly as given (UNITS PURCHASE for an answer

@@ -4,7 +4,7 @@
 #include "core/platform.h"
 #include "gui/common/look.h"
 #include "gui/common/rings.h"
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
 #include "gui/holdings/holdings_window.h"
@@ -28,9 +28,10 @@ namespace tarnwick {
 
 namespace {
 
-QLabel *makeStatusLine(QWidget *parent, const char *name, const QRect &geometry)
+QLabel *makeStatusLine(
+    QWidget *parent, const char *name, const QRect &geometry, const QString &text)
 {
-    auto *label = new QLabel(QStringLiteral("Tarnwick Is Ready To Roll"), parent);
+    auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -61,7 +62,8 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Created bottom to top: the panels lie over the tab strip's frame.
-    m_statusTop = makeStatusLine(client, "lblStatusTop", twipsRect(0, 0, 4815, 375));
+    m_statusTop
+        = makeStatusLine(client, "lblStatusTop", twipsRect(0, 0, 4815, 375), m_model.statusTop());
     m_tabs = new CtlTabs(client);
     m_tabs->setObjectName(QStringLiteral("CtlTabs1"));
     m_tabs->setGeometry(twipsRect(0, 380, 4815, 3735));
@@ -74,7 +76,8 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     for (QWidget *panel : { static_cast<QWidget *>(m_var), static_cast<QWidget *>(m_calc),
              static_cast<QWidget *>(m_results) })
         panel->setGeometry(twipsRect(240, 960, 4335, 3015));
-    m_statusBot = makeStatusLine(client, "lblStatusBot", twipsRect(0, 4200, 4815, 375));
+    m_statusBot = makeStatusLine(
+        client, "lblStatusBot", twipsRect(0, 4200, 4815, 375), m_model.statusBot());
     m_tabs->setPanels(m_var, m_calc, m_results);
 
     buildMenus();

@@ -36,8 +36,8 @@ public:
 
     CtlTabs *tabs() const { return m_tabs; }
     CtlVar *variables() const { return m_var; }
-    CtlCalc *trade() const { return m_calc; }
-    CtlResults *results() const { return m_results; }
+    CtlCalc *tradePanel() const { return m_calc; }
+    CtlResults *resultsPanel() const { return m_results; }
     // The currency, About and save-results dialogs and the help command,
     // created on first use.
     Dialogs &dialogs();

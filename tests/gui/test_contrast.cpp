@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "gui/common/look.h"
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/dialogs/help_window.h"
 #include "gui/dialogs/save_data_dialog.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "gui/panels/ctl_tabs.h"
+#include "worked_example.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -385,18 +386,7 @@ private Q_SLOTS:
         QTest::keyClicks(app.find("txtSelling"), QStringLiteral("6"));
         QTest::mouseClick(app.find("cmdCalc"), Qt::LeftButton);
 
-        const QString display = QStringLiteral("Amount risked                      £5065\r\n"
-                                               "Break even unit price          £5.105\r\n"
-                                               "Lower re-purchase              £5.891\r\n"
-                                               "Amount lost to fees             £105\r\n"
-                                               "   ptm levy                            £0\r\n"
-                                               "   Commission                     £80\r\n"
-                                               "      On purchase                 £40\r\n"
-                                               "      On sale                         £40\r\n"
-                                               "   Stamp duty                      £25\r\n"
-                                               "Amount recovered             £5960\r\n"
-                                               "Profit margin                      18%\r\n"
-                                               "Net profit on sale              £895");
+        const QString display = test::workedExampleReport();
         QCOMPARE(app.window->model().results().boxText(), display);
         QCOMPARE(app.find<QPlainTextEdit>("txtresult")->toPlainText(),
             QString(display).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 #include "core/commands/help_command.h"
 #include "core/window/placement.h"
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 #include "gui/dialogs/help_window.h"
 #include "gui/explorer/explorer_window.h"
 #include "gui/holdings/holdings_window.h"

@@ -6,7 +6,7 @@
 // reported file error), never in a crash, a NaN or a lost file.
 #include "calc_fixtures.h"
 #include "core/calc/results_model.h"
-#include "core/settings/settings_file.h"
+#include "core/settings/settings_commands.h"
 #include "fake_platform.h"
 #include "request_check.h"
 #include "test_files.h"

@@ -7,7 +7,7 @@
 #include "core/files/code_page.h"
 #include "core/files/text_writer.h"
 #include "core/files/write_fault.h"
-#include "core/settings/settings_file.h"
+#include "core/settings/settings_commands.h"
 #include "fake_platform.h"
 #include "test_files.h"
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
         test::FakePlatform fake;
         FeePanelModel panel;
-        QCOMPARE(ctlinit(root, panel, fake).tab, Tab::Variables); // writes the defaults
+        QCOMPARE(ctlinit(root, panel, fake).panel, ShownPanel::Fees); // writes the defaults
         QVERIFY(fake.boxes.isEmpty());
         const QByteArray settings = readFile(settingsPath(root));
         QCOMPARE(settings.size(), 72);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         FeePanelModel restarted;
         test::FakePlatform quiet;
         const InitResult init = ctlinit(root, restarted, quiet);
-        QCOMPARE(init.tab, Tab::Calculate);
+        QCOMPARE(init.panel, ShownPanel::Trade);
         QVERIFY(quiet.boxes.isEmpty());
         QCOMPARE(restarted.row(FeeRow::Max).text, QStringLiteral("39.99"));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calc/report.h"
 
+#include "core/calc/figure_table.h"
 #include "core/calc/numbers.h"
 #include "core/line_break.h"
 
@@ -31,37 +32,38 @@ template <typename... Pieces> void put(QString &t, const Pieces &...pieces)
     ((t += pieces), ...);
 }
 
+// A figure after its label and marker: the currency symbol before an
+// amount or a price, "%" after a percentage.
+void putFigure(QString &t, const FigureRow &row, const QString &text, const QString &currency)
+{
+    if (row.kind == FigureKind::Percentage)
+        put(t, text, QLatin1Char('%'));
+    else
+        put(t, currency, text);
+}
+
 } // namespace
 
 bool reportFigures(const CalcResults &r, ReportFigures &f)
 {
     f.repurchaseNegative = r.repurchase < 0;
     f.recoveredNegative = r.recovered < 0;
+    // A loss prints the margin by its magnitude too, after the same marker
+    // as the net profit.
     f.loss = r.netprofit < 0;
 
-    // A loss prints the margin by its magnitude, after the same marker as
-    // the net profit.
-    const double margin = f.loss ? -r.margin : r.margin;
-    const double netprofit = f.loss ? -r.netprofit : r.netprofit;
-
-    const std::array<std::pair<QString *, double>, 9> wholes { {
-        { &f.amountrisked, r.amountrisked },
-        { &f.feestotal, r.feestotal },
-        { &f.commission, commissionTotal(r) },
-        { &f.buycomm, r.buycomm },
-        { &f.salecomm, saleCommission(r) },
-        { &f.stampduty, r.stampduty },
-        { &f.recovered, f.recoveredNegative ? -r.recovered : r.recovered },
-        { &f.margin, 100 * margin },
-        { &f.netprofit, netprofit },
-    } };
-    for (const auto &[text, value] : wholes) {
-        if (!putWhole(*text, value))
+    for (const FigureRow &row : figureTable()) {
+        if (!row.reportText)
+            continue;
+        double value = row.value(r);
+        if (printedNegative(f, row))
+            value = -value;
+        QString &text = f.*row.reportText;
+        if (!row.wholeInReport)
+            numtext(value, text);
+        else if (!putWhole(text, row.kind == FigureKind::Percentage ? 100 * value : value))
             return false;
     }
-    numtext(r.breakeven, f.breakeven);
-    numtext(f.repurchaseNegative ? -r.repurchase : r.repurchase, f.repurchase);
-    numtext(r.levytotal, f.levytotal);
     return true;
 }
 
@@ -75,54 +77,45 @@ std::optional<ReportFigures> reportFigures(const CalcResults &r)
 
 QString displayForm(const ReportFigures &f, const QString &currency)
 {
-    const QChar repurchaseMarker = f.repurchaseNegative ? u'-' : u' ';
-    const QChar recoveredMarker = f.recoveredNegative ? u'-' : u' ';
-    const QChar lossMarker = f.loss ? u'-' : u' ';
-
     QString t;
     t.reserve(640);
-    put(t, QLatin1String("Amount risked                      "), currency, f.amountrisked, crlf);
-    put(t, QLatin1String("Break even unit price          "), currency, f.breakeven, crlf);
-    put(t, QLatin1String("Lower re-purchase             "), repurchaseMarker, currency,
-        f.repurchase, crlf);
-    put(t, QLatin1String("Amount lost to fees             "), currency, f.feestotal, crlf);
-    put(t, QLatin1String("   ptm levy                            "), currency, f.levytotal, crlf);
-    put(t, QLatin1String("   Commission                     "), currency, f.commission, crlf);
-    put(t, QLatin1String("      On purchase                 "), currency, f.buycomm, crlf);
-    put(t, QLatin1String("      On sale                         "), currency, f.salecomm, crlf);
-    put(t, QLatin1String("   Stamp duty                      "), currency, f.stampduty, crlf);
-    put(t, QLatin1String("Amount recovered            "), recoveredMarker, currency, f.recovered,
-        crlf);
-    put(t, QLatin1String("Profit margin                     "), lossMarker, f.margin,
-        QLatin1Char('%'), crlf);
-    // The box's text ends with the last digit.
-    put(t, QLatin1String("Net profit on sale             "), lossMarker, currency, f.netprofit);
+    for (const FigureRow &row : figureTable()) {
+        if (!row.reportText)
+            continue;
+        if (!t.isEmpty())
+            t += crlf; // the box's text ends with the last digit
+        t += QLatin1String(row.displayLabel);
+        if (row.negative)
+            t += printedNegative(f, row) ? u'-' : u' ';
+        putFigure(t, row, reportText(f, row), currency);
+    }
     return t;
 }
 
 QString fileForm(const ReportFigures &f, const QString &currency, const QString &dateTime)
 {
-    // The file form carries no marker for the re-purchase price, and only
-    // "-" (never a space) for a loss; the recovered amount keeps the
-    // display's marker, spaces included, in place of a TAB.
-    const QChar recoveredMarker = f.recoveredNegative ? u'-' : u' ';
-    const QLatin1String lossMarker(f.loss ? "-" : "");
-
     QString t;
     t.reserve(400 + dateTime.size());
     put(t, QLatin1String("Data saved:\t\t"), dateTime, crlf);
-    put(t, QLatin1String("Amount risked\t\t"), currency, f.amountrisked, crlf);
-    put(t, QLatin1String("Break even unit price\t"), currency, f.breakeven, crlf);
-    put(t, QLatin1String("Lower re-purchase\t"), currency, f.repurchase, crlf);
-    put(t, QLatin1String("Amount lost to fees\t"), currency, f.feestotal, crlf);
-    put(t, QLatin1String("ptm levy\t\t"), currency, f.levytotal, crlf);
-    put(t, QLatin1String("Commission\t\t"), currency, f.commission, crlf);
-    put(t, QLatin1String("On purchase\t\t"), currency, f.buycomm, crlf);
-    put(t, QLatin1String("On sale\t\t\t"), currency, f.salecomm, crlf);
-    put(t, QLatin1String("Stamp duty\t\t"), currency, f.stampduty, crlf);
-    put(t, QLatin1String("Amount recovered       "), recoveredMarker, currency, f.recovered, crlf);
-    put(t, QLatin1String("Profit margin\t\t"), lossMarker, f.margin, QLatin1Char('%'), crlf);
-    put(t, QLatin1String("Net profit on sale\t"), lossMarker, currency, f.netprofit, crlf);
+    for (const FigureRow &row : figureTable()) {
+        if (!row.reportText)
+            continue;
+        t += QLatin1String(row.fileLabel);
+        const bool negative = printedNegative(f, row);
+        switch (row.fileMarker) {
+        case FileMarker::None:
+            break;
+        case FileMarker::SpaceOrMinus:
+            t += negative ? u'-' : u' ';
+            break;
+        case FileMarker::MinusOnly:
+            if (negative)
+                t += u'-';
+            break;
+        }
+        putFigure(t, row, reportText(f, row), currency);
+        t += crlf;
+    }
     return t;
 }
 

@@ -47,9 +47,14 @@ CalcInputs tradeInputs(const CalcInputs &schedule, const TradeTexts &texts)
     return in;
 }
 
+CalcInputs scheduleInputs(const FeeSettings &fees)
+{
+    return findvals(fees, 0, 0, 0);
+}
+
 CalcInputs tradeInputs(const FeeSettings &fees, const TradeTexts &texts)
 {
-    return tradeInputs(findvals(fees, 0, 0, 0), texts);
+    return tradeInputs(scheduleInputs(fees), texts);
 }
 
 QString ValidationError::name() const

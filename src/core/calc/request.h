@@ -18,6 +18,10 @@ namespace tarnwick {
 // over the minimum; a maximum switched off is 99999999999.
 CalcInputs findvals(const FeeSettings &fees, double numunits, double startprice, double endprice);
 
+// The schedule's five inputs alone, with no trade (the trade's three 0):
+// read once for many trades, whose numbers tradeInputs puts in.
+CalcInputs scheduleInputs(const FeeSettings &fees);
+
 struct TradeNumbers
 {
     double numunits = 0;
@@ -30,9 +34,8 @@ struct TradeNumbers
 // as 0. The units text is read as it stands.
 TradeNumbers readTrade(const TradeTexts &texts);
 
-// The inputs of a request: the schedule's five (findvals of the fee settings
-// with no trade, read once for a whole batch) with the trade's three, read
-// from its texts.
+// The inputs of a request: the schedule's five (scheduleInputs, read once
+// for a whole batch) with the trade's three, read from its texts.
 CalcInputs tradeInputs(const CalcInputs &schedule, const TradeTexts &texts);
 // The same for one trade under a schedule of fee settings.
 CalcInputs tradeInputs(const FeeSettings &fees, const TradeTexts &texts);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calc/trade_csv.h"
 
+#include "core/calc/figure_table.h"
 #include "core/calc/numbers.h"
 #include "core/calc/solver.h"
 
@@ -27,13 +28,27 @@ void appendFigure(std::string &row, const QString &figure, bool negative = false
     row.append(buffer, static_cast<std::size_t>(to - buffer));
 }
 
+std::size_t reportFigureCount()
+{
+    std::size_t count = 0;
+    for (const FigureRow &figure : figureTable())
+        count += figure.reportText ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 const char *tradeCsvHeader()
 {
-    return "units,purchase,selling,amount_risked,breakeven,repurchase,fees,levy,commission,"
-           "commission_purchase,commission_sale,stamp_duty,recovered,margin_pct,net_profit,"
-           "errors\n";
+    static const std::string header = [] {
+        std::string h = "units,purchase,selling";
+        for (const FigureRow &figure : figureTable()) {
+            if (figure.reportText)
+                (h += ',') += figure.column;
+        }
+        return h + ",errors\n";
+    }();
+    return header.c_str();
 }
 
 void appendCsvField(std::string &out, std::string_view field)
@@ -72,22 +87,15 @@ bool appendTradeResult(std::string &row, const RequestResult &result)
 {
     if (result.outcome == RequestOutcome::Calculated) {
         const ReportFigures &f = result.figures;
-        appendFigure(row, f.amountrisked);
-        appendFigure(row, f.breakeven);
-        appendFigure(row, f.repurchase, f.repurchaseNegative);
-        appendFigure(row, f.feestotal);
-        appendFigure(row, f.levytotal);
-        appendFigure(row, f.commission);
-        appendFigure(row, f.buycomm);
-        appendFigure(row, f.salecomm);
-        appendFigure(row, f.stampduty);
-        appendFigure(row, f.recovered, f.recoveredNegative);
-        appendFigure(row, f.margin, f.loss);
-        appendFigure(row, f.netprofit, f.loss);
+        for (const FigureRow &figure : figureTable()) {
+            if (figure.reportText)
+                appendFigure(row, reportText(f, figure), printedNegative(f, figure));
+        }
         row += ",\n";
         return true;
     }
-    row.append(12, ',');
+    static const std::size_t figureCount = reportFigureCount();
+    row.append(figureCount, ',');
     row.push_back(',');
     for (std::size_t i = 0; i < result.errors.size(); ++i) {
         if (i > 0)
@@ -100,7 +108,8 @@ bool appendTradeResult(std::string &row, const RequestResult &result)
 
 void appendRefusedTrade(std::string &row, std::string_view why)
 {
-    row.append(13, ',');
+    static const std::size_t figureCount = reportFigureCount();
+    row.append(figureCount + 1, ',');
     appendCsvField(row, why);
     row.push_back('\n');
 }

@@ -4,7 +4,6 @@
 #include "core/files/text_writer.h"
 #include "core/platform.h"
 #include "core/settings/settings_file.h"
-#include "core/window/main_window_model.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,30 +38,29 @@ bool writeScheduleList(const QString &root, const QStringList &paths, MessageBox
     return outputBytes(scheduleListPath(root), bytes, boxes);
 }
 
-CompareModel::CompareModel(MainWindowModel &main, Platform &platform, QObject *parent)
+CompareModel::CompareModel(
+    const QString &root, Platform &platform, AskSchedule askSchedule, QObject *parent)
     : QObject(parent)
-    , m_main(main)
+    , m_root(root)
     , m_platform(platform)
-    , m_paths(readScheduleList(main.root()))
-    , m_csvFolder(main.root())
-{
-    // The comparison follows the trade panel and the fee panel as they
-    // change.
-    connect(&m_main, &MainWindowModel::changed, this, &CompareModel::follow);
-    connect(&m_main, &MainWindowModel::feesChanged, this, &CompareModel::follow);
-    refresh();
-}
+    , m_askSchedule(std::move(askSchedule))
+    , m_paths(readScheduleList(root))
+    , m_csvFolder(root)
+{ }
 
-void CompareModel::follow()
+bool CompareModel::follow(const FeeSettings &fees, const TradeTexts &trade)
 {
-    if (m_main.fees().feeSettings() != m_fees || m_main.trade() != m_trade)
-        refresh();
+    if (m_followed && fees == m_fees && trade == m_trade)
+        return false;
+    m_followed = true;
+    m_fees = fees;
+    m_trade = trade;
+    refresh();
+    return true;
 }
 
 void CompareModel::refresh()
 {
-    m_fees = m_main.fees().feeSettings();
-    m_trade = m_main.trade();
     std::vector<ScheduleSource> sources { ScheduleSource { QString(), m_fees, QString() } };
     for (const QString &path : m_paths)
         sources.push_back(readSchedule(path));
@@ -72,8 +70,7 @@ void CompareModel::refresh()
 
 void CompareModel::addSchedule()
 {
-    const auto path = m_main.askScheduleFile(
-        QStringLiteral("Add a schedule"), MainWindowModel::ScheduleDialog::Open);
+    const auto path = m_askSchedule(QStringLiteral("Add a schedule"));
     if (!path)
         return;
     const QString added = QFileInfo(*path).absoluteFilePath();
@@ -95,7 +92,7 @@ void CompareModel::removeSchedule(int column)
 
 void CompareModel::saveList()
 {
-    writeScheduleList(m_main.root(), m_paths, m_platform.boxes);
+    writeScheduleList(m_root, m_paths, m_platform.boxes);
 }
 
 QString CompareModel::copyText() const

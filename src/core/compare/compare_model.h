@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarnwick {
 
-class MainWindowModel;
 class MessageBoxes;
 struct Platform;
 
@@ -22,15 +23,28 @@ QStringList readScheduleList(const QString &root);
 // Writes the list through the replacing writer; a failure is reported.
 bool writeScheduleList(const QString &root, const QStringList &paths, MessageBoxes &boxes);
 
+// The schedule file dialog the File menu uses, with the title given: the
+// file chosen, or nothing.
+using AskSchedule = std::function<std::optional<QString>(const QString &title)>;
+
 // The compare window's state apart from any widget: the schedule files, the
 // comparison of the trade under "Current" (the fee panel as it stands) and
-// each file, kept up to date as the trade panel and the fee panel change.
+// each file, kept up to date by follow() as the trade panel and the fee
+// panel change.
 class CompareModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    CompareModel(MainWindowModel &main, Platform &platform, QObject *parent = nullptr);
+    // root: the settings folder (with its trailing separator), where the
+    // list of files is kept.
+    CompareModel(const QString &root, Platform &platform, AskSchedule askSchedule,
+        QObject *parent = nullptr);
+
+    // The fee panel's schedule and the trade panel's texts: compares them
+    // when either changed since the last time (or the first time). False
+    // when nothing changed: a pointer hint, say.
+    bool follow(const FeeSettings &fees, const TradeTexts &trade);
 
     const QStringList &schedules() const { return m_paths; }
     const std::vector<ScheduleColumn> &columns() const { return m_columns; }
@@ -47,20 +61,19 @@ public:
     // "Save as CSV...": the file dialog, then comparisonCsv through the
     // replacing writer.
     void saveCsv();
-    // Reads the schedule files again and compares. The panels' changes call
-    // it through follow(), which passes over changes that leave the trade
-    // and the fee schedule as they were (a pointer hint, say).
+    // Reads the schedule files again and compares.
     void refresh();
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void follow();
     void saveList();
 
-    MainWindowModel &m_main;
+    QString m_root;
     Platform &m_platform;
+    AskSchedule m_askSchedule;
+    bool m_followed = false;
     QStringList m_paths;
     QString m_csvFolder; // where the last CSV went (the settings folder at first)
     std::vector<ScheduleColumn> m_columns;

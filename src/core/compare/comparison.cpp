@@ -2,6 +2,7 @@
 #include "core/compare/comparison.h"
 
 #include "core/calc/figure_format.h"
+#include "core/calc/figure_table.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/trade_csv.h"
 #include "core/files/file_error.h"
@@ -38,11 +39,10 @@ QString ScheduleColumn::header() const
 
 QStringList comparisonRows()
 {
-    return { QStringLiteral("Amount risked"), QStringLiteral("Break-even (report)"),
-        QStringLiteral("Exact break-even"), QStringLiteral("Fees"),
-        QStringLiteral("Commission on purchase"), QStringLiteral("Commission on sale"),
-        QStringLiteral("Stamp duty"), QStringLiteral("Levy"), QStringLiteral("Amount recovered"),
-        QStringLiteral("Margin"), QStringLiteral("Net profit") };
+    QStringList rows;
+    for (const FigureRow *figure : comparisonFigures())
+        rows.append(QString::fromLatin1(figure->comparisonLabel));
+    return rows;
 }
 
 namespace {
@@ -71,19 +71,18 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
     }
     const CalcResults &r = result.results;
     const auto exact = answerPrice(answerRequest(fees, trade.units, trade.initial), PriceTarget {});
-    using K = FigureKind;
-    const std::pair<double, FigureKind> values[] = { { r.amountrisked, K::Amount },
-        { r.breakeven, K::Price }, { exact ? priceOf(*exact) : 0, K::Price },
-        { r.feestotal, K::Amount }, { r.buycomm, K::Amount }, { saleCommission(r), K::Amount },
-        { r.stampduty, K::Amount }, { r.levytotal, K::Amount }, { r.recovered, K::Amount },
-        { r.margin, K::Percentage }, { r.netprofit, K::Amount } };
-    for (const auto &[value, kind] : values) {
-        column.figures.append(formatFigure(value, kind, fees.pubcurrency));
-        column.plainFigures.append(plainFigure(value, kind));
-    }
-    if (!exact) {
-        column.figures[2] = noAnswerText();
-        column.plainFigures[2].clear();
+    for (const FigureRow *figure : comparisonFigures()) {
+        if (figure->value) {
+            const double value = figure->value(r);
+            column.figures.append(formatFigure(value, figure->kind, fees.pubcurrency));
+            column.plainFigures.append(plainFigure(value, figure->kind));
+        } else if (exact) { // the exact break-even
+            column.figures.append(formatFigure(priceOf(*exact), figure->kind, fees.pubcurrency));
+            column.plainFigures.append(plainFigure(priceOf(*exact), figure->kind));
+        } else {
+            column.figures.append(noAnswerText());
+            column.plainFigures.append(QString());
+        }
     }
     column.netprofit = r.netprofit;
     return column;
@@ -126,12 +125,13 @@ std::vector<ScheduleColumn> compareSchedules(
 
 QByteArray comparisonCsv(const std::vector<ScheduleColumn> &columns, const TradeTexts &trade)
 {
-    std::string csv = "schedule,currency,units,purchase,selling,amount_risked,breakeven,"
-                      "exact_breakeven,fees,commission_purchase,commission_sale,stamp_duty,levy,"
-                      "recovered,margin_pct,net_profit,cheapest,errors";
+    std::string csv = "schedule,currency,units,purchase,selling";
+    for (const FigureRow *figure : comparisonFigures())
+        (csv += ',') += figure->column;
+    csv += ",cheapest,errors";
     const std::string lineEnd(crlf.data(), static_cast<std::size_t>(crlf.size()));
     csv += lineEnd;
-    const int figureCount = int(comparisonRows().size());
+    const auto figureCount = qsizetype(comparisonFigures().size());
     for (const ScheduleColumn &column : columns) {
         const auto field = [&csv](const QString &text) {
             appendCsvField(csv, text.toStdString());
@@ -141,7 +141,7 @@ QByteArray comparisonCsv(const std::vector<ScheduleColumn> &columns, const Trade
         field(currencySymbol(column.currency));
         appendTradeFields(csv, trade);
         csv.push_back(',');
-        for (int i = 0; i < figureCount; ++i)
+        for (qsizetype i = 0; i < figureCount; ++i)
             field(column.plainFigures.isEmpty() ? QString() : column.plainFigures[i]);
         field(column.cheapest ? QStringLiteral("yes") : QString());
         appendCsvField(csv, column.problems.join(QStringLiteral("; ")).toStdString());

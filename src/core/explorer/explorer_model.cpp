@@ -2,10 +2,12 @@
 #include "core/explorer/explorer_model.h"
 
 #include "core/calc/figure_format.h"
+#include "core/calc/figure_table.h"
 #include "core/calc/numbers.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"
 #include "core/calc/trade_csv.h"
+#include "core/explorer/explorer_prices.h"
 #include "core/files/text_writer.h"
 #include "core/platform.h"
 
@@ -17,20 +19,13 @@
 
 namespace tarnwick {
 
+using detail::nearestThousandths;
+
 namespace {
 
 std::int32_t clampToPrices(std::int64_t k)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(k, 0, largestThousandths));
-}
-
-// Whole thousandths of a price, the nearest; clamped to the prices there are.
-std::int32_t nearestThousandths(double price)
-{
-    if (!(price > 0))
-        return 0;
-    const double k = std::round(price * 1000);
-    return k >= largestThousandths ? largestThousandths : static_cast<std::int32_t>(k);
 }
 
 // The whole step whose count of prices over the range comes nearest to the
@@ -68,17 +63,11 @@ QString notANumber(const QString &text)
     return QStringLiteral("Not a number: %1").arg(text);
 }
 
-QString hint()
-{
-    return QStringLiteral("Point at the chart, or press an arrow key there, to read the figures "
-                          "at a price.");
-}
-
 } // namespace
 
 ExplorerModel::ExplorerModel() = default;
 
-bool ExplorerModel::setTrade(const FeeSettings &fees, const TradeTexts &trade)
+bool ExplorerModel::follow(const FeeSettings &fees, const TradeTexts &trade)
 {
     if (m_hasTrade && fees == m_fees && trade == m_trade)
         return false;
@@ -316,284 +305,6 @@ void ExplorerModel::showRangeInBoxes()
         return;
     m_fromText = numtext(priceOf(m_range.kFrom));
     m_toText = numtext(priceOf(m_range.kTo));
-}
-
-void ExplorerModel::buildCurve(const std::vector<PriceRun> &runs)
-{
-    // Net profit drops only where a run of one commission and levy ends: at
-    // the first price of each run the chart crosses, the figures of that
-    // price and the one before join the sweep's, so that a drop shows as a
-    // step even where a whole step of the sweep gains more than it loses.
-    std::vector<std::int32_t> edges;
-    for (const PriceRun &run : runs) {
-        if (run.kFirst > m_range.kFrom && run.kFirst <= m_range.kTo)
-            edges.push_back(run.kFirst);
-    }
-    auto edge = edges.begin();
-    std::vector<SweepPoint> sides;
-
-    QList<QPointF> *stretch = nullptr;
-    double lastProfit = 0;
-    std::int32_t lastK = 0;
-    const auto add = [&](const SweepPoint &point) {
-        if (!point.results) {
-            stretch = nullptr;
-            return;
-        }
-        const double x = priceOf(point.k);
-        const double profit = point.results->netprofit;
-        if (!stretch) {
-            stretch = &m_curve.emplace_back();
-            stretch->reserve(static_cast<qsizetype>(m_points.size()) + 8);
-        } else if (profit < lastProfit) {
-            stretch->append(QPointF(x, lastProfit));
-        }
-        stretch->append(QPointF(x, profit));
-        m_profitSpan = m_profitSpan ? std::make_pair(std::min(m_profitSpan->first, profit),
-                           std::max(m_profitSpan->second, profit))
-                                    : std::make_pair(profit, profit);
-        lastProfit = profit;
-        lastK = point.k;
-    };
-    for (const SweepPoint &point : m_points) {
-        for (; edge != edges.end() && *edge <= point.k; ++edge) {
-            const bool beforeDrawn = stretch && lastK == *edge - 1;
-            const bool edgeIsPoint = *edge == point.k;
-            if (beforeDrawn && edgeIsPoint)
-                continue; // both sides are points of the sweep
-            sweepPrices(m_inputs, *edge - 1, *edge, 1, sides);
-            if (sides.size() != 2 || !sides[0].results || !sides[1].results
-                || !(sides[1].results->netprofit < sides[0].results->netprofit))
-                continue;
-            if (!beforeDrawn)
-                add(sides[0]);
-            if (!edgeIsPoint)
-                add(sides[1]);
-        }
-        add(point);
-    }
-}
-
-void ExplorerModel::buildRegions(const std::vector<PriceRun> &runs)
-{
-    const bool noRate = m_inputs.commission == 0;
-    const auto chargeOf = [&](CommissionBand band) {
-        switch (band) {
-        case CommissionBand::Rate:
-            return SaleCharge::Rate;
-        case CommissionBand::Maximum:
-            return SaleCharge::Maximum;
-        case CommissionBand::Minimum:
-            break;
-        }
-        if (noRate && m_fees.chkFlat)
-            return SaleCharge::FlatFee;
-        return m_inputs.minimum == 0 ? SaleCharge::None : SaleCharge::Minimum;
-    };
-    std::optional<std::int32_t> levyFirst;
-    for (const PriceRun &run : runs) {
-        if (run.levy && !levyFirst)
-            levyFirst = run.kFirst;
-        if (run.kLast < m_range.kFrom)
-            continue;
-        const ChargeRegion region { std::max(run.kFirst, m_range.kFrom), run.kLast,
-            chargeOf(run.commission) };
-        // Runs split by the levy alone are one region of their commission.
-        if (!m_regions.empty() && m_regions.back().charge == region.charge)
-            m_regions.back().kLast = region.kLast;
-        else
-            m_regions.push_back(region);
-    }
-    // The levy lowers net profit only where the schedule charges one.
-    if (levyFirst && *levyFirst > m_range.kFrom && m_inputs.ptm > 0)
-        m_levyFrom = levyFirst;
-    std::erase_if(m_regions, [](const ChargeRegion &r) { return r.charge == SaleCharge::None; });
-}
-
-void ExplorerModel::buildMarkers(std::optional<std::int32_t> breakEven,
-    std::optional<std::int32_t> profit, std::optional<std::int32_t> margin,
-    std::optional<double> estimate, std::optional<double> selling)
-{
-    const auto add = [this](MarkerKind kind, const QString &name, std::optional<double> price) {
-        if (price && *price >= priceOf(m_range.kFrom) && *price <= priceOf(m_range.kTo))
-            m_markers.push_back(
-                PriceMarker { kind, *price, name + QLatin1Char(' ') + priceText(*price) });
-    };
-    const auto at = [](std::optional<std::int32_t> k) {
-        return k ? std::optional<double>(priceOf(*k)) : std::nullopt;
-    };
-    add(MarkerKind::BreakEven, QStringLiteral("Exact break-even"), at(breakEven));
-    if (estimate && (!breakEven || roundval(*estimate * 1000) != breakEven))
-        add(MarkerKind::Estimate, QStringLiteral("Report's estimate"), estimate);
-    add(MarkerKind::Selling, QStringLiteral("Selling price"), selling);
-    add(MarkerKind::TargetProfit, QStringLiteral("Target profit"), at(profit));
-    add(MarkerKind::TargetMargin, QStringLiteral("Target margin"), at(margin));
-}
-
-QString ExplorerModel::chargeName(SaleCharge charge) const
-{
-    const Currency c = m_fees.pubcurrency;
-    switch (charge) {
-    case SaleCharge::Minimum:
-        return QStringLiteral("Minimum commission ")
-            + formatFigure(m_inputs.minimum, FigureKind::Amount, c);
-    case SaleCharge::Rate:
-        return QStringLiteral("Commission at ")
-            + formatFigure(m_inputs.commission / 100, FigureKind::Percentage, c);
-    case SaleCharge::Maximum:
-        return QStringLiteral("Maximum commission ")
-            + formatFigure(m_inputs.maximum, FigureKind::Amount, c);
-    case SaleCharge::FlatFee:
-        return QStringLiteral("Flat fee ") + formatFigure(m_inputs.minimum, FigureKind::Amount, c);
-    case SaleCharge::None:
-        break;
-    }
-    return QStringLiteral("No commission");
-}
-
-QString ExplorerModel::levyLineName()
-{
-    return QStringLiteral("Levy from here: sale worth over 10000");
-}
-
-QString ExplorerModel::priceText(double price) const
-{
-    return formatFigure(price, FigureKind::Price, m_fees.pubcurrency);
-}
-
-void ExplorerModel::placeCursor(std::int32_t k)
-{
-    m_cursor = k;
-    std::vector<SweepPoint> at;
-    sweepPrices(m_inputs, k, k, 1, at);
-    m_cursorPoint = at.front();
-}
-
-void ExplorerModel::moveCursor(CursorMove move)
-{
-    if (m_points.empty())
-        return;
-    const std::int64_t last = static_cast<std::int64_t>(m_points.size()) - 1;
-    const std::int64_t page = std::max<std::int64_t>(1, (last + 1) / 10);
-    // The price of the sweep index i, or To past its end.
-    const auto sweepPrice = [this, last](std::int64_t i) {
-        if (i > last)
-            return m_range.kTo;
-        return static_cast<std::int32_t>(m_range.kFrom + std::max<std::int64_t>(i, 0) * m_step);
-    };
-    std::int32_t k = m_range.kFrom;
-    if (move == CursorMove::Last) {
-        k = m_range.kTo;
-    } else if (move != CursorMove::First && !m_cursor) {
-        const bool sellingShown = m_selling && *m_selling >= priceOf(m_range.kFrom)
-            && *m_selling <= priceOf(m_range.kTo);
-        if (sellingShown)
-            k = std::clamp(nearestThousandths(*m_selling), m_range.kFrom, m_range.kTo);
-    } else if (move != CursorMove::First) {
-        // The index of the sweep's price at or below the cursor, and
-        // whether the cursor stands on it (To, or the selling price, may
-        // lie between two).
-        const std::int64_t below = (std::int64_t { *m_cursor } - m_range.kFrom) / m_step;
-        const bool onIt = (std::int64_t { *m_cursor } - m_range.kFrom) % m_step == 0;
-        switch (move) {
-        case CursorMove::Previous:
-            k = sweepPrice(onIt ? below - 1 : below);
-            break;
-        case CursorMove::Next:
-            k = sweepPrice(below + 1);
-            break;
-        case CursorMove::PageBack:
-            k = sweepPrice(onIt ? below - page : below - page + 1);
-            break;
-        case CursorMove::PageOn:
-            k = sweepPrice(below + page);
-            break;
-        case CursorMove::First:
-        case CursorMove::Last:
-            break;
-        }
-    }
-    m_cursorK = k;
-    placeCursor(k);
-}
-
-void ExplorerModel::pointAt(double price)
-{
-    if (m_points.empty() || !std::isfinite(price))
-        return;
-    const double k = price * 1000;
-    const double index = std::round((k - m_range.kFrom) / m_step);
-    const auto nearest
-        = m_points[static_cast<std::size_t>(std::clamp(index, 0.0, double(m_points.size() - 1)))].k;
-    const std::int32_t at
-        = std::abs(k - m_range.kTo) < std::abs(k - nearest) ? m_range.kTo : nearest;
-    m_cursorK = at;
-    placeCursor(at);
-}
-
-std::vector<ReadoutItem> ExplorerModel::readout() const
-{
-    if (!m_cursorPoint)
-        return {};
-    const SweepPoint &point = *m_cursorPoint;
-    const Currency c = m_fees.pubcurrency;
-    std::vector<ReadoutItem> items { { QStringLiteral("Selling price"),
-        formatFigure(priceOf(point.k), FigureKind::Price, c) } };
-    if (!point.results) {
-        items.push_back({ QStringLiteral("Figures"), tooLargeMessage() });
-        return items;
-    }
-    const CalcResults &r = *point.results;
-    items.push_back(
-        { QStringLiteral("Net profit"), formatFigure(r.netprofit, FigureKind::Amount, c) });
-    items.push_back(
-        { QStringLiteral("Margin"), formatFigure(r.margin, FigureKind::Percentage, c) });
-    items.push_back({ QStringLiteral("Fees"), formatFigure(r.feestotal, FigureKind::Amount, c) });
-    items.push_back(
-        { QStringLiteral("Amount recovered"), formatFigure(r.recovered, FigureKind::Amount, c) });
-    return items;
-}
-
-QString ExplorerModel::readoutText() const
-{
-    const std::vector<ReadoutItem> items = readout();
-    if (items.empty())
-        return hint();
-    QStringList parts;
-    for (const ReadoutItem &item : items)
-        parts.append(item.name + QLatin1Char(' ') + item.value);
-    return parts.join(QStringLiteral(", "));
-}
-
-std::string ExplorerModel::copyData()
-{
-    if (!m_valid)
-        return {};
-    m_status = QStringLiteral("Copied the figures at %1 prices as CSV").arg(m_points.size());
-    std::string csv = tradeCsvHeader();
-    sweepRows(findvals(m_fees, 0, 0, 0), m_trade.units, m_trade.initial, m_range.kFrom, m_range.kTo,
-        m_step, [&csv](const std::string &row) {
-            csv += row;
-            return true;
-        });
-    return csv;
-}
-
-bool ExplorerModel::saveImage(Platform &platform, const std::function<QByteArray()> &png)
-{
-    if (m_imageFolder.isEmpty())
-        m_imageFolder = platform.folders.currentFolder();
-    const auto path = platform.files.fileToSave(
-        { QStringLiteral("Save image"), m_imageFolder, { QStringLiteral("PNG images (*.png)") } });
-    if (!path)
-        return false;
-    m_imageFolder = QFileInfo(*path).absolutePath();
-    if (!outputBytes(*path, png(), platform.boxes)) {
-        m_status.clear(); // the box said why
-        return false;
-    }
-    m_status = QStringLiteral("Image saved as ") + *path;
-    return true;
 }
 
 } // namespace tarnwick

@@ -90,7 +90,7 @@ public:
     // worked out again, when neither changed (the main window reports many
     // changes that are neither). A new units or purchase text is another
     // trade: the range goes back to its default.
-    bool setTrade(const FeeSettings &fees, const TradeTexts &trade);
+    bool follow(const FeeSettings &fees, const TradeTexts &trade);
     // The "Target profit" and "Target margin %" boxes: an amount and a
     // percentage as decimalNumber reads them; empty for no target. Any
     // other text sets no target: its answer reads "Not a number: 12,5".

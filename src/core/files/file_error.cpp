@@ -35,7 +35,7 @@ constexpr Description descriptions[] = {
     { errnum::pastEnd, u"Input past end of file" },
     { 67, u"Too many files" },
     { errnum::deviceUnavailable, u"Device unavailable" },
-    { 70, u"Permission denied" },
+    { errnum::permissionDenied, u"Permission denied" },
     { errnum::diskNotReady, u"Disk not ready" },
     { 74, u"Can't rename with different drive" },
     { errnum::accessError, u"Path/File access error" },

@@ -22,6 +22,7 @@ inline constexpr int fileExists = 58;
 inline constexpr int diskFull = 61;
 inline constexpr int pastEnd = 62;
 inline constexpr int deviceUnavailable = 68;
+inline constexpr int permissionDenied = 70;
 inline constexpr int diskNotReady = 71;
 inline constexpr int accessError = 75;
 inline constexpr int pathNotFound = 76;

@@ -10,7 +10,7 @@ class Folders;
 // Where the program keeps the files it finds by itself: the settings file
 // twConfig.txt, the compare list twSchedules.txt and the help file. Folders
 // come without a trailing separator.
-struct Locations
+struct FilePlaces
 {
     // The program runs from an installed system layout rather than from a
     // folder of its own.
@@ -18,7 +18,7 @@ struct Locations
     QString settingsFolder;
     QString helpFolder;
 
-    bool operator==(const Locations &) const = default;
+    bool operator==(const FilePlaces &) const = default;
 };
 
 // The one rule. A program in a folder named "bin" with "share/tarnwick"
@@ -29,10 +29,10 @@ struct Locations
 // program's own folder holds both. An installed program without a
 // configuration folder (no home to be found) keeps its settings in its own
 // folder, so that they never land at the file system's root.
-Locations locations(const QString &programFolder, const QString &configurationFolder);
+FilePlaces locations(const QString &programFolder, const QString &configurationFolder);
 
 // The rule for the running program, from the platform's folders.
-Locations locations(Folders &folders);
+FilePlaces locations(Folders &folders);
 
 // The settings folder of the running program, made (with its parents) when
 // it is the configuration folder and does not exist yet, so that the

@@ -2,6 +2,7 @@
 #include "core/files/paths.h"
 
 #include "core/files/file_error.h"
+#include "core/files/posix_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,32 +67,13 @@ bool hidden(const char *name)
     return name[0] == '.';
 }
 
-class Dir
-{
-public:
-    explicit Dir(DIR *d)
-        : m_dir(d)
-    { }
-    ~Dir()
-    {
-        if (m_dir)
-            ::closedir(m_dir);
-    }
-    Dir(const Dir &) = delete;
-    Dir &operator=(const Dir &) = delete;
-    DIR *get() const { return m_dir; }
-
-private:
-    DIR *m_dir;
-};
-
 // The directory lookup: the bare stored name of the first ordinary,
 // visible file in the path's folder that matches its last component, or
 // the empty text. A missing folder is "nothing found"; any other failure
 // throws.
 QByteArray lookupFirst(const QString &path)
 {
-    if (path.contains(QChar(u'\0')))
+    if (detail::badName(path))
         throw FileException(fileErrorOf(errnum::badFileName));
     const QByteArray native = QFile::encodeName(path);
     const qsizetype slash = native.lastIndexOf('/');
@@ -101,18 +84,16 @@ QByteArray lookupFirst(const QString &path)
     if (name.isEmpty() || hidden(name.constData()))
         return {};
 
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    detail::Fd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
         throw FileException(errnoFileError(errno, path));
     }
-    Dir dir(::fdopendir(fd));
-    if (!dir.get()) {
-        const int err = errno;
-        ::close(fd);
-        throw FileException(errnoFileError(err, path));
-    }
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(fd.get()), ::closedir);
+    if (!dir)
+        throw FileException(errnoFileError(errno, path));
+    fd.release(); // the folder's stream closes it
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(dir.get());

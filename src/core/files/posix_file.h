@@ -33,6 +33,8 @@ public:
         return *this;
     }
     int get() const { return m_fd; }
+    // Hands the descriptor to an owner that closes it.
+    int release() { return std::exchange(m_fd, -1); }
     bool valid() const { return m_fd >= 0; }
     void reset()
     {

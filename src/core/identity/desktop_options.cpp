@@ -23,14 +23,11 @@ const char desktopHelp[]
       "Any other option goes to Qt, for example \"-platform offscreen\" or\n"
       "\"-display :1\".\n"
       "\n"
-      "Files:\n"
-      "  twConfig.txt            the settings file, in the settings folder: the\n"
-      "                          program's own folder when it runs from a folder of\n"
-      "                          its own (a build tree, a copied folder), or, when\n"
-      "                          it is installed (in a bin folder with\n"
-      "                          share/tarnwick beside it), the user's\n"
-      "                          configuration folder $XDG_CONFIG_HOME/tarnwick, by\n"
-      "                          default ~/.config/tarnwick. The first start writes\n"
+      "Files:\n";
+
+// What follows the settings file's place.
+const char desktopFiles[]
+    = " The first start writes\n"
       "                          the default fee schedule there.\n"
       "  twSchedules.txt         the compare window's list of schedule files, in\n"
       "                          the settings folder beside twConfig.txt.\n"
@@ -50,7 +47,7 @@ std::optional<QByteArray> desktopAnswer(const QStringList &arguments)
         if (argument == QLatin1String("--version"))
             return versionLine("tarnwick");
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
-            return QByteArray(desktopHelp);
+            return QByteArray(desktopHelp) + settingsFileHelp + desktopFiles;
     }
     return std::nullopt;
 }

@@ -42,4 +42,13 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(versionNumber());
 }
 
+const char settingsFileHelp[]
+    = "  twConfig.txt            the settings file, in the settings folder: the\n"
+      "                          program's own folder when it runs from a folder of\n"
+      "                          its own (a build tree, a copied folder), or, when\n"
+      "                          it is installed (in a bin folder with\n"
+      "                          share/tarnwick beside it), the user's\n"
+      "                          configuration folder $XDG_CONFIG_HOME/tarnwick, by\n"
+      "                          default ~/.config/tarnwick.";
+
 } // namespace tarnwick

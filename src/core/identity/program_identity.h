@@ -22,6 +22,11 @@ QByteArray versionLine(const char *program);
 // and the metainfo file.
 QString applicationId();
 
+// The "Files:" entry of both programs' help for the settings file, where
+// the settings folder is, up to the sentence each program adds (no line end
+// after its last word).
+extern const char settingsFileHelp[];
+
 // Gives the running application the name its configuration folder is
 // called after ("tarnwick", whatever the program file is called) and the
 // version. Call once the QCoreApplication exists.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/fee_panel_model.h"
 
+#include "core/calc/box_text.h"
 #include "core/calc/numbers.h"
 #include "core/calc/request.h"
 
@@ -17,30 +18,6 @@ constexpr std::size_t index(FeeRow r)
 }
 
 } // namespace
-
-QString withoutLineBreaks(QStringView typed)
-{
-    QString text;
-    text.reserve(typed.size());
-    for (const QChar c : typed) {
-        if (c != u'\r' && c != u'\n')
-            text.append(c);
-    }
-    return text;
-}
-
-BoxEntry pastedEntry(QStringView text, qsizetype cursor)
-{
-    qsizetype lineEnd = 0;
-    while (lineEnd < text.size() && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
-        ++lineEnd;
-    if (lineEnd == text.size())
-        return BoxEntry { text.toString(), cursor };
-    // What followed the cursor before the paste; a line break there could
-    // only come from a text the program set, and is dropped as ever.
-    const qsizetype rest = std::max(cursor, lineEnd);
-    return BoxEntry { text.left(lineEnd).toString() + withoutLineBreaks(text.mid(rest)), lineEnd };
-}
 
 // Reports one change to the view once the outermost step and every rule it
 // set off have run, and only when the state did change.

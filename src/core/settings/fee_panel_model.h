@@ -44,23 +44,6 @@ struct CurrencyCaptions
     friend bool operator==(const CurrencyCaptions &, const CurrencyCaptions &) = default;
 };
 
-// A text as it may enter a box, typed or pasted: CR and LF are dropped, so a
-// box never holds a line break (one would shift every later line of the
-// settings file). Used by the boxes of both panels.
-QString withoutLineBreaks(QStringView typed);
-
-// A box's text and cursor after a paste or a drop, the cursor standing just
-// after what came in. When that holds a line break, only its first line is
-// kept: "1000", a line break and "5" pasted give 1000, not 10005. The box's
-// own text never holds a line break, so the first one is where the paste's
-// first line ends. The cursor then stands after the kept part.
-struct BoxEntry
-{
-    QString text;
-    qsizetype cursor = 0;
-};
-BoxEntry pastedEntry(QStringView text, qsizetype cursor);
-
 // The fee settings panel's state and its click rules, apart from any widget.
 //
 // A check box behaves like the toolkit's: setting a tick that changes its

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/window/main_window_model.h"
 
+#include "core/calc/box_text.h"
 #include "core/calc/request.h"
 #include "core/commands/save_results.h"
 #include "core/files/locations.h"
@@ -99,7 +100,16 @@ void MainWindowModel::apply(const SettingsCommandResult &result)
         if (result.init->trade)
             initcalc(result.init->trade->units, result.init->trade->initial,
                 result.init->trade->selling);
-        selectTab(result.init->tab);
+        switch (result.init->panel) {
+        case ShownPanel::None:
+            break;
+        case ShownPanel::Fees:
+            focus1();
+            break;
+        case ShownPanel::Trade:
+            focus2();
+            break;
+        }
     }
     if (result.statusTop)
         m_statusTop = *result.statusTop;

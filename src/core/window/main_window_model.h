@@ -4,7 +4,8 @@
 #include "core/calc/results_model.h"
 #include "core/calc/types.h"
 #include "core/settings/fee_panel_model.h"
-#include "core/settings/settings_file.h"
+#include "core/settings/settings_commands.h"
+#include "core/window/tab.h"
 
 #include <QObject>
 #include <QString>

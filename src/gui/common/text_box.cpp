@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/text_box.h"
 
-#include "core/settings/fee_panel_model.h"
+#include "core/calc/box_text.h"
 
 #include <QAction>
 #include <QFocusEvent>

@@ -84,7 +84,7 @@ void Dialogs::saveResults(const QString &pubfiletext)
         forgetOnDiscard(m_saveDataDialog, this);
     }
     formload(m_saveDataDialog, m_owner);
-    m_saveDataDialog->setTag(saveText(pubfiletext));
+    m_saveDataDialog->model().open(pubfiletext);
     m_saveDataDialog->setReferrer(m_owner);
     m_saveDataDialog->fileNameBox()->setBoxText(proposedFileName());
 }

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/save_data_dialog.h"
 
-#include "core/commands/save_results.h"
-#include "core/files/file_error.h"
-#include "core/files/paths.h"
-#include "core/platform.h"
 #include "gui/common/accessibility.h"
 #include "gui/common/form_load.h"
 #include "gui/common/look.h"
@@ -13,7 +9,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -56,40 +51,6 @@ private:
     }
 };
 
-// One row of the folder list: a folder's native path, the name shown, and
-// how far it is indented.
-struct FolderRow
-{
-    QString path;
-    QString name;
-    int depth;
-    bool open; // the root, an ancestor or the shown folder itself
-};
-
-// The rows a classic folder list shows for folder: the root, each folder on
-// the way down, the folder itself, then its subfolders one step further in.
-QList<FolderRow> folderRows(const QString &folder)
-{
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-    const QString root = QDir(clean).isRoot() ? clean : QFileInfo(clean).absoluteDir().rootPath();
-    QList<FolderRow> rows;
-    rows.append({ QDir::toNativeSeparators(root), QDir::toNativeSeparators(root), 0, true });
-    const QStringList parts = clean.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path = root;
-    int depth = 0;
-    for (const QString &part : parts) {
-        path = evalpath(path, QStringLiteral("/")) + part;
-        rows.append({ QDir::toNativeSeparators(path), part, ++depth, true });
-    }
-    const QStringList subfolders
-        = QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : subfolders) {
-        const QString sub = evalpath(path, QStringLiteral("/")) + name;
-        rows.append({ QDir::toNativeSeparators(sub), name, depth + 1, false });
-    }
-    return rows;
-}
-
 } // namespace
 
 FileList::FileList(QWidget *parent)
@@ -112,7 +73,7 @@ void FileList::keyPressEvent(QKeyEvent *event)
 
 SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     : FixedDialog(owner, 4680, 3075)
-    , m_platform(platform)
+    , m_model(platform)
     , m_save(new QPushButton(QStringLiteral("&Save"), this))
     , m_close(new QPushButton(QStringLiteral("&Close"), this))
     , m_drives(new QComboBox(this))
@@ -162,13 +123,8 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     setTabOrder(m_files, m_fileName);
 
     // A fresh dialog starts at the process's current drive and folder.
-    const QString current = m_platform.folders.currentFolder();
-    const QString drive = driveOf(current);
-    QStringList drives = mountedDrives();
-    if (!drives.contains(drive))
-        drives.append(drive);
-    m_drives->addItems(drives);
-    m_drives->setCurrentIndex(m_drives->findText(drive));
+    m_drives->addItems(m_model.drives());
+    m_drives->setCurrentIndex(m_drives->findText(m_model.drive()));
     // A screen reader reads a combo box's choice as the item selected in
     // the list it drops down; the box selects it there only once dropped.
     const auto selectChoice = [this] {
@@ -176,7 +132,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
     };
     selectChoice();
     connect(m_drives, &QComboBox::currentIndexChanged, m_drives, selectChoice);
-    setFolder(current);
+    setFolder(m_model.folder());
 
     connect(m_save, &QPushButton::clicked, this, &SaveDataDialog::onSave);
     connect(m_close, &QPushButton::clicked, this, &SaveDataDialog::closeDialog);
@@ -187,7 +143,7 @@ SaveDataDialog::SaveDataDialog(Platform &platform, QWidget *owner)
 
 void SaveDataDialog::setFolder(const QString &folder)
 {
-    m_folder = folder;
+    m_model.setFolder(folder);
     fillFolders();
     refreshFiles();
 }
@@ -197,7 +153,7 @@ void SaveDataDialog::fillFolders()
     m_folders->clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QList<FolderRow> rows = folderRows(m_folder);
+    const QList<FolderRow> rows = m_model.rows();
     int shown = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const FolderRow &row = rows[i];
@@ -213,32 +169,27 @@ void SaveDataDialog::fillFolders()
 void SaveDataDialog::refreshFiles()
 {
     m_files->clear();
-    m_files->addItems(QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    m_files->addItems(m_model.files());
 }
 
 void SaveDataDialog::onSave()
 {
-    saveData(m_folder, m_fileName->text(), m_tag, m_platform.boxes);
+    m_model.save(m_fileName->text());
     refreshFiles();
 }
 
 void SaveDataDialog::onDriveChange(int index)
 {
-    const QString drive = m_drives->itemText(index);
-    const DriveFolder opened = openDrive(drive, m_platform.folders.currentFolder());
-    if (opened.error.failed()) {
-        // The drive list keeps the new drive; the folder and file lists stay
-        // where they were.
-        showerror(m_platform.boxes, opened.error, QString(), drive, m_folder, QString());
-        return;
-    }
-    setFolder(opened.folder);
+    // A drive that cannot be opened has been reported; the folder and file
+    // lists stay where they were.
+    if (m_model.chooseDrive(m_drives->itemText(index)))
+        setFolder(m_model.folder());
 }
 
 void SaveDataDialog::onFolderActivated(QListWidgetItem *item)
 {
     const QString path = item->data(pathRole).toString();
-    if (path != m_folder)
+    if (path != m_model.folder())
         setFolder(path);
 }
 

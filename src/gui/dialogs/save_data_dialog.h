@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/commands/save_data_model.h"
 #include "gui/common/fixed_dialog.h"
 #include "gui/common/text_box.h"
 
@@ -45,9 +46,10 @@ class SaveDataDialog final : public FixedDialog
 public:
     SaveDataDialog(Platform &platform, QWidget *owner);
 
-    // The text to save (the report and CR LF CR LF), kept with the dialog.
-    void setTag(const QString &text) { m_tag = text; }
-    const QString &tag() const { return m_tag; }
+    // What the dialog holds and does (the text to save, the drive, the
+    // folder and its files), shown here.
+    SaveDataModel &model() { return m_model; }
+    const QString &tag() const { return m_model.text(); }
 
     // The window to return to when the dialog closes.
     void setReferrer(QWidget *window) { m_referrer = window; }
@@ -55,7 +57,7 @@ public:
 
     // The folder the folder list shows, in native form. Setting it is a
     // change of the folder list: the file list follows.
-    QString folder() const { return m_folder; }
+    QString folder() const { return m_model.folder(); }
     void setFolder(const QString &folder);
 
     // Lists the shown folder's files as they now are.
@@ -79,10 +81,8 @@ private:
     void onFileChosen(QListWidgetItem *item);
     void fillFolders();
 
-    Platform &m_platform;
-    QString m_tag;
+    SaveDataModel m_model;
     QPointer<QWidget> m_referrer;
-    QString m_folder;
 
     QPushButton *m_save;
     QPushButton *m_close;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/explorer/explorer_chart.h"
 
+#include "core/explorer/chart_axes.h"
 #include "core/explorer/chart_layout.h"
 #include "gui/common/look.h"
 
@@ -107,32 +108,14 @@ constexpr double swatchWidth = 16;
 constexpr double swatchGap = 5;
 constexpr double entryGap = 14;
 
-// Axis labels with as many decimals as the width of the range needs.
-QString labelFormat(double width)
-{
-    if (width >= 1000)
-        return QStringLiteral("%.0f");
-    if (width >= 10)
-        return QStringLiteral("%.1f");
-    if (width >= 0.1)
-        return QStringLiteral("%.2f");
-    return QStringLiteral("%.3f");
-}
-
-// The prices along the bottom at round steps (1, 2 or 5 times a power of
-// ten, about five of them), whatever the range, with the decimals the step
-// has; never finer than a thousandth.
+// The prices along the bottom at the core's round steps.
 void priceTicks(QValueAxis *axis, double width)
 {
-    const double raw = std::max(width / 5, 0.001);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double m = raw / power;
-    const double step = (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * power;
-    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 3);
+    const PriceTicks ticks = tarnwick::priceTicks(width);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f'));
+    axis->setTickInterval(ticks.step);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(ticks.decimals) + QLatin1Char('f'));
 }
 
 } // namespace
@@ -340,7 +323,7 @@ void ExplorerChart::showChart(const ExplorerModel &model)
     m_axisY->applyNiceNumbers();
     yMin = m_axisY->min();
     yMax = m_axisY->max();
-    m_axisY->setLabelFormat(labelFormat(yMax - yMin));
+    m_axisY->setLabelFormat(axisLabelFormat(yMax - yMin));
 
     const auto &curve = model.curve();
     while (m_curves.size() < curve.size()) {

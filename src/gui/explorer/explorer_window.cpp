@@ -3,6 +3,7 @@
 
 #include "core/platform.h"
 #include "core/window/main_window_model.h"
+#include "core/window/tool_feed.h"
 #include "gui/common/look.h"
 #include "gui/common/text_box.h"
 #include "gui/explorer/explorer_chart.h"
@@ -231,11 +232,15 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
     connect(m_copyData, &QPushButton::clicked, this, &ExplorerWindow::copyData);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    // The trade panel's texts and every change of the fee panel.
-    connect(&m_source, &MainWindowModel::changed, this, &ExplorerWindow::follow);
-    connect(&m_source, &MainWindowModel::feesChanged, this, &ExplorerWindow::follow);
-
-    m_model.setTrade(m_source.fees().feeSettings(), m_source.trade());
+    // The trade panel's texts and every change of the fee panel: at once,
+    // then while the window shows (it catches up as it shows).
+    feedTool(m_source, this, [this](const FeeSettings &fees, const TradeTexts &texts) {
+        if (m_fed && !isVisible())
+            return;
+        m_fed = true;
+        if (m_model.follow(fees, texts))
+            refresh();
+    });
     refresh();
 
     // The keyboard starts on the chart, where the arrow keys read it.
@@ -270,7 +275,7 @@ void ExplorerWindow::follow()
 {
     if (!isVisible())
         return;
-    if (m_model.setTrade(m_source.fees().feeSettings(), m_source.trade()))
+    if (m_model.follow(m_source.fees().feeSettings(), m_source.trade()))
         refresh();
 }
 

@@ -52,6 +52,7 @@ private:
     void copyData();
 
     MainWindowModel &m_source;
+    bool m_fed = false; // followed the main window once
     Platform &m_platform;
     ExplorerModel m_model;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/panels/ctl_results.h"
 
+#include "core/line_break.h"
 #include "gui/common/look.h"
 
 #include <QPlainTextEdit>
@@ -36,11 +37,9 @@ void CtlResults::showText(const QString &text)
     if (text == m_shown)
         return;
     m_shown = text;
-    // Each CR LF of the core's text is one line break in the box.
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // The box tells a screen reader of its new text by itself.
-    m_txtresult->setPlainText(shown);
+    // Each CR LF of the core's text is one line break in the box, which
+    // tells a screen reader of its new text by itself.
+    m_txtresult->setPlainText(withLfLines(text));
 }
 
 } // namespace tarnwick

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/settings/settings_file.h"
+#include "core/window/tab.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include "core/calc/report.h"
 #include "core/calc/results_model.h"
 #include "fake_platform.h"
+#include "worked_example.h"
 
 #include <QTest>
 
@@ -69,18 +70,7 @@ CalcResults exampleB()
     return r;
 }
 
-const QString displayA_gbp = QStringLiteral("Amount risked                      £5065\r\n"
-                                            "Break even unit price          £5.105\r\n"
-                                            "Lower re-purchase              £5.891\r\n"
-                                            "Amount lost to fees             £105\r\n"
-                                            "   ptm levy                            £0\r\n"
-                                            "   Commission                     £80\r\n"
-                                            "      On purchase                 £40\r\n"
-                                            "      On sale                         £40\r\n"
-                                            "   Stamp duty                      £25\r\n"
-                                            "Amount recovered             £5960\r\n"
-                                            "Profit margin                      18%\r\n"
-                                            "Net profit on sale              £895");
+const QString displayA_gbp = test::workedExampleReport();
 const QString fileA_gbp = QStringLiteral("Data saved:\t\t13/12/2026 07:35:12\r\n"
                                          "Amount risked\t\t£5065\r\n"
                                          "Break even unit price\t£5.105\r\n"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/commands/save_data_model.h"
 #include "core/commands/save_results.h"
+#include "core/files/drives.h"
 #include "core/platform.h"
 #include "fake_platform.h"
 #include "saved_report.h"
@@ -243,6 +245,33 @@ private Q_SLOTS:
         const QStringList drives = mountedDrives();
         QVERIFY(!drives.isEmpty());
         QVERIFY2(drives.contains(driveOf(dir.path())), qPrintable(drives.join(u' ')));
+    }
+
+    // The dialog's model: it starts in the current folder, saves there the
+    // text of its last opening, and a drive that cannot be opened is
+    // reported while the folder stays where it was.
+    void theDialogsModelSavesWhereItShows()
+    {
+        QTemporaryDir dir;
+        test::FakePlatform fake;
+        fake.curFolder = QDir::toNativeSeparators(dir.path());
+        Platform platform = fake.platform();
+        SaveDataModel model(platform);
+        QCOMPARE(model.folder(), fake.curFolder);
+        QVERIFY(model.drives().contains(model.drive()));
+
+        model.open(QStringLiteral("first"));
+        model.open(QStringLiteral("Data saved:\t\tnow\r\n"));
+        QCOMPARE(model.save(QStringLiteral("r.txt")), SaveOutcome::Saved);
+        QCOMPARE(model.files(), QStringList { QStringLiteral("r.txt") });
+        QCOMPARE(test::readFile(dir.filePath(QStringLiteral("r.txt"))),
+            QByteArray("Data saved:\t\tnow\r\n\r\n\r\n\r\n"));
+
+        fake.boxes.clear();
+        QVERIFY(!model.chooseDrive(QStringLiteral("/no/such/drive")));
+        QCOMPARE(fake.boxes.size(), 1);
+        QCOMPARE(model.drive(), QStringLiteral("/no/such/drive"));
+        QCOMPARE(model.folder(), fake.curFolder);
     }
 };
 

@@ -3,9 +3,11 @@
 #include "core/compare/compare_model.h"
 #include "core/compare/comparison.h"
 #include "core/window/main_window_model.h"
+#include "core/window/tool_feed.h"
 #include "fake_platform.h"
 #include "model_fixture.h"
 #include "test_files.h"
+#include "worked_example.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -17,6 +19,20 @@
 using namespace tarnwick;
 
 namespace {
+
+// The compare model as its window makes it: fed by the main window, asking
+// for a file through the File menu's schedule dialog.
+std::unique_ptr<CompareModel> fedModel(MainWindowModel &main, Platform &platform)
+{
+    auto model
+        = std::make_unique<CompareModel>(main.root(), platform, [&main](const QString &title) {
+              return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
+          });
+    CompareModel *fed = model.get();
+    feedTool(main, fed,
+        [fed](const FeeSettings &fees, const TradeTexts &trade) { fed->follow(fees, trade); });
+    return model;
+}
 
 const TradeTexts workedExample { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") };
 
@@ -46,24 +62,10 @@ private Q_SLOTS:
         };
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QCOMPARE(columns.size(), std::size_t(3));
-        QCOMPARE(comparisonRows(),
-            (QStringList { u"Amount risked"_qs, u"Break-even (report)"_qs, u"Exact break-even"_qs,
-                u"Fees"_qs, u"Commission on purchase"_qs, u"Commission on sale"_qs,
-                u"Stamp duty"_qs, u"Levy"_qs, u"Amount recovered"_qs, u"Margin"_qs,
-                u"Net profit"_qs }));
-        QCOMPARE(columns[0].figures,
-            (QStringList { u"£5064.99"_qs, u"£5.105"_qs, u"£5.105"_qs, u"£104.98"_qs, u"£39.99"_qs,
-                u"£39.99"_qs, u"£25.00"_qs, u"£0.00"_qs, u"£5960.01"_qs, u"17.67%"_qs,
-                u"£895.02"_qs }));
-        QCOMPARE(columns[1].figures,
-            (QStringList { u"£5037.00"_qs, u"£5.049"_qs, u"£5.049"_qs, u"£49.00"_qs, u"£12.00"_qs,
-                u"£12.00"_qs, u"£25.00"_qs, u"£0.00"_qs, u"£5988.00"_qs, u"18.88%"_qs,
-                u"£951.00"_qs }));
-        // The report's estimate, 5.126, still loses: 5126 x 0.99 is 5074.74.
-        QCOMPARE(columns[2].figures,
-            (QStringList { u"£5075.00"_qs, u"£5.126"_qs, u"£5.127"_qs, u"£135.00"_qs, u"£50.00"_qs,
-                u"£60.00"_qs, u"£25.00"_qs, u"£0.00"_qs, u"£5940.00"_qs, u"17.04%"_qs,
-                u"£865.00"_qs }));
+        QCOMPARE(comparisonRows(), test::comparedRows());
+        QCOMPARE(columns[0].figures, test::comparedUnderDefault());
+        QCOMPARE(columns[1].figures, test::comparedUnderFlat());
+        QCOMPARE(columns[2].figures, test::comparedUnderRate());
         QCOMPARE(columns[0].header(), QStringLiteral("Current"));
         QCOMPARE(columns[1].header(), QStringLiteral("flat 12.txt (cheapest)"));
         QCOMPARE(columns[1].path, QStringLiteral("/brokers/flat 12.txt"));
@@ -215,7 +217,7 @@ private Q_SLOTS:
             "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n\xA3\r\n"
             "\r\n\r\n\r\n"));
 
-        auto model = std::make_unique<CompareModel>(main, s.platform);
+        auto model = fedModel(main, s.platform);
         QCOMPARE(model->columns().size(), std::size_t(1));
         QCOMPARE(model->columns()[0].problems.first(),
             QStringLiteral("Error001: Must enter a positive number of units"));
@@ -244,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), before);
 
         // The next run finds the list.
-        model = std::make_unique<CompareModel>(main, s.platform);
+        model = fedModel(main, s.platform);
         QCOMPARE(model->schedules(), QStringList { flat });
         model->removeSchedule(0); // "Current" stays
         model->removeSchedule(1);
@@ -267,7 +269,8 @@ private Q_SLOTS:
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("tables")));
         test::Started s(folder.path());
         MainWindowModel &main = *s.model;
-        CompareModel model(main, s.platform);
+        const auto fed = fedModel(main, s.platform);
+        CompareModel &model = *fed;
 
         const QString broker = folder.filePath(QStringLiteral("brokers/b.txt"));
         s.fake.fileAnswers

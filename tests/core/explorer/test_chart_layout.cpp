@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/explorer/chart_axes.h"
 #include "core/explorer/chart_layout.h"
 
 #include <QTest>
@@ -208,6 +209,34 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(std::vector<int>, rows);
         QCOMPARE(tarnwick::legendRows(widths, 10, width), rows);
+    }
+
+    // The axes' figures: round steps of prices, and the profit's decimals
+    // by the width of the range.
+    void axes_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("profitFormat");
+        QTest::newRow("a penny wide: never finer than a thousandth")
+            << 0.001 << 0.001 << 3 << u"%.3f"_qs;
+        QTest::newRow("two and a half pence: half pence") << 0.025 << 0.005 << 3 << u"%.3f"_qs;
+        QTest::newRow("one pound: twenty pence") << 1.0 << 0.2 << 1 << u"%.2f"_qs;
+        QTest::newRow("twelve pounds: two pounds") << 12.0 << 2.0 << 0 << u"%.1f"_qs;
+        QTest::newRow("seven thousand: a thousand") << 7000.0 << 1000.0 << 0 << u"%.0f"_qs;
+    }
+
+    void axes()
+    {
+        QFETCH(double, width);
+        QFETCH(double, step);
+        QFETCH(int, decimals);
+        QFETCH(QString, profitFormat);
+        const PriceTicks ticks = priceTicks(width);
+        QVERIFY2(qFuzzyCompare(ticks.step, step), qPrintable(QString::number(ticks.step)));
+        QCOMPARE(ticks.decimals, decimals);
+        QCOMPARE(axisLabelFormat(width), profitFormat);
     }
 };
 

@@ -35,7 +35,7 @@ namespace {
 ExplorerModel workedExample()
 {
     ExplorerModel model;
-    model.setTrade(defaultSchedule(), trade("1000", "5", "6"));
+    model.follow(defaultSchedule(), trade("1000", "5", "6"));
     return model;
 }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(int, count);
         ExplorerModel model;
-        model.setTrade(fees, texts);
+        model.follow(fees, texts);
         QVERIFY2(model.valid(), qPrintable(model.problem()));
         QCOMPARE(model.range(), range);
         QVERIFY(model.rangeIsDefault());
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, drops);
         QFETCH(int, stretches);
         ExplorerModel model;
-        model.setTrade(fees, texts);
+        model.follow(fees, texts);
         if (!from.isEmpty())
             model.setRangeTexts(from, to);
         QVERIFY2(model.valid(), qPrintable(model.problem()));
@@ -227,7 +227,7 @@ private Q_SLOTS:
         // Bought for 2094650, the trade has figures up to a sale of about
         // 1525800, and none above.
         ExplorerModel model;
-        model.setTrade(rateWithoutMaximum(), trade("1", "2094650", "2000000"));
+        model.follow(rateWithoutMaximum(), trade("1", "2094650", "2000000"));
         QVERIFY(model.valid());
         const auto &points = model.points();
         const auto end = std::find_if(
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(std::optional<std::int32_t>, levyFrom);
         ExplorerModel model;
-        model.setTrade(fees, texts);
+        model.follow(fees, texts);
         QVERIFY2(model.valid(), qPrintable(model.problem()));
         QCOMPARE(model.regions(), regions);
         QStringList shown;
@@ -379,7 +379,7 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         QFETCH(QStringList, answers);
         ExplorerModel model;
-        model.setTrade(defaultSchedule(), texts);
+        model.follow(defaultSchedule(), texts);
         model.setTargetProfitText(profit);
         model.setTargetMarginText(margin);
         QCOMPARE(labelsOf(model.markers()), labels);
@@ -433,7 +433,7 @@ private Q_SLOTS:
         model.moveCursor(CursorMove::Next);
         QVERIFY(model.valid());
 
-        model.setTrade(fees, texts);
+        model.follow(fees, texts);
         QVERIFY(!model.valid());
         QCOMPARE(model.problem(), problem);
         QVERIFY(model.points().empty());
@@ -446,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(model.targetProfitAnswer(), QString());
         QCOMPARE(model.copyData(), std::string());
 
-        model.setTrade(defaultSchedule(), trade("1000", "5", "6"));
+        model.follow(defaultSchedule(), trade("1000", "5", "6"));
         QVERIFY(model.valid());
         QCOMPARE(model.problem(), QString());
         QCOMPARE(model.targetProfitAnswer(), u"£5.605"_qs);
@@ -508,10 +508,10 @@ private Q_SLOTS:
         ExplorerModel model = workedExample();
         model.setRangeTexts(QStringLiteral("4"), QStringLiteral("4.50"));
         QVERIFY(!model.rangeIsDefault());
-        model.setTrade(flatSchedule(), trade("1000", "5", "9"));
+        model.follow(flatSchedule(), trade("1000", "5", "9"));
         QCOMPARE(model.range(), (PriceRange { 4000, 4500 }));
         QCOMPARE(model.toText(), u"4.50"_qs);
-        model.setTrade(flatSchedule(), trade("1000", "5.5", "9"));
+        model.follow(flatSchedule(), trade("1000", "5.5", "9"));
         QVERIFY(model.rangeIsDefault());
         QCOMPARE(model.range(), model.defaultRange());
         QCOMPARE(model.range(), (PriceRange { 2750, 9312 }));
@@ -519,7 +519,7 @@ private Q_SLOTS:
 
         QVERIFY(model.zoom(5, 0.5));
         QVERIFY(!model.rangeIsDefault());
-        model.setTrade(flatSchedule(), trade("2000", "5.5", "9"));
+        model.follow(flatSchedule(), trade("2000", "5.5", "9"));
         QVERIFY(model.rangeIsDefault());
 
         model.zoom(5, 0.5);
@@ -688,7 +688,7 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(int, k);
         ExplorerModel model;
-        model.setTrade(defaultSchedule(), { u"1000"_qs, u"5"_qs, selling });
+        model.follow(defaultSchedule(), { u"1000"_qs, u"5"_qs, selling });
         model.setRangeTexts(from, u"7"_qs);
         model.moveCursor(CursorMove::Next);
         QCOMPARE(model.cursor(), std::optional<std::int32_t>(k));
@@ -710,9 +710,9 @@ private Q_SLOTS:
         QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
         // A new trade keeps it; one that cannot be charted greys the buttons
         // out and takes it away.
-        model.setTrade(defaultSchedule(), trade("1000", "5", "7"));
+        model.follow(defaultSchedule(), trade("1000", "5", "7"));
         QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
-        model.setTrade(defaultSchedule(), trade("", "5", "7"));
+        model.follow(defaultSchedule(), trade("", "5", "7"));
         QVERIFY(!model.valid());
         QCOMPARE(model.status(), QString());
     }
@@ -763,8 +763,8 @@ private Q_SLOTS:
     {
         ExplorerModel model = workedExample();
         model.moveCursor(CursorMove::Next);
-        QVERIFY(!model.setTrade(defaultSchedule(), trade("1000", "5", "6")));
-        QVERIFY(model.setTrade(
+        QVERIFY(!model.follow(defaultSchedule(), trade("1000", "5", "6")));
+        QVERIFY(model.follow(
             defaultScheduleWith([](FeeSettings &f) { f.pubcurrency = Currency::Dollar; }),
             trade("1000", "5", "6")));
         QCOMPARE(model.breakEvenAnswer(), u"$5.105"_qs);

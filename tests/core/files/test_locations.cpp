@@ -102,8 +102,8 @@ private Q_SLOTS:
 
         const Layout layout(folders, files);
         QVERIFY(layout.ok());
-        const Locations expected { installed, layout.at(settings), layout.at(help) };
-        const Locations got = locations(layout.at(program), layout.at(configuration));
+        const FilePlaces expected { installed, layout.at(settings), layout.at(help) };
+        const FilePlaces got = locations(layout.at(program), layout.at(configuration));
         QCOMPARE(got.installed, expected.installed);
         QCOMPARE(got.settingsFolder, expected.settingsFolder);
         QCOMPARE(got.helpFolder, expected.helpFolder);

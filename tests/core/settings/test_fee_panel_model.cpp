@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/calc/box_text.h"
 #include "core/settings/fee_panel_model.h"
 #include "panel_state.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/settings/settings_file.h"
+#include "core/settings/settings_commands.h"
 #include "fake_platform.h"
 #include "panel_state.h"
 #include "test_files.h"
@@ -134,7 +134,7 @@ void TestSettingsFile::firstAndSecondStart()
     QCOMPARE(defaultFile.size(), 72);
     QVERIFY(fake.boxes.isEmpty());
     QVERIFY(!first.error.failed());
-    QCOMPARE(first.tab, Tab::Variables);
+    QCOMPARE(first.panel, ShownPanel::Fees);
     QVERIFY(sameTrade(first.trade, TradeTexts {}));
     QVERIFY(first.captionsApplied);
     QCOMPARE(panelState(panel), pct);
@@ -151,7 +151,7 @@ void TestSettingsFile::firstAndSecondStart()
 
     FeePanelModel second;
     const InitResult again = ctlinit(m_root, second, fake);
-    QCOMPARE(again.tab, Tab::Calculate);
+    QCOMPARE(again.panel, ShownPanel::Trade);
     QVERIFY(fake.boxes.isEmpty());
     QCOMPARE(panelState(second), pct);
     QCOMPARE(texts(second), texts(panel));
@@ -199,7 +199,7 @@ void TestSettingsFile::saveThenRestore()
     FeePanelModel restored;
     const InitResult r = ctlinit(m_root, restored, fake);
     QCOMPARE(fake.boxes.size(), 1);
-    QCOMPARE(r.tab, Tab::Calculate);
+    QCOMPARE(r.panel, ShownPanel::Trade);
     QVERIFY(sameTrade(r.trade, trade));
     QCOMPARE(panelState(restored), QStringLiteral("tEG TEW tEG TEW TEW tEG"));
     QCOMPARE(texts(restored),
@@ -375,7 +375,7 @@ void TestSettingsFile::loadDependsOnThePanel()
     applySwitches(panel, before);
     const SettingsCommandResult r = restoreSettingsCommand(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
-    QCOMPARE(r.init->tab, Tab::Calculate);
+    QCOMPARE(r.init->panel, ShownPanel::Trade);
     QCOMPARE(panelState(panel), after);
 }
 
@@ -420,7 +420,7 @@ void TestSettingsFile::shortFile()
     QCOMPARE(boxLog(fake),
         QStringList { QStringLiteral("Error! | Error: 62\r\nInput past end of file") });
     QCOMPARE(r.init->error.number, 62);
-    QCOMPARE(r.init->tab, Tab::None);
+    QCOMPARE(r.init->panel, ShownPanel::None);
     QVERIFY(!r.init->trade);
     QVERIFY(!r.init->captionsApplied);
     QCOMPARE(
@@ -433,7 +433,7 @@ void TestSettingsFile::shortFile()
     // No file is left open: the file can be replaced and read at once.
     QVERIFY(writeFile(m_path, defaultFile));
     FakePlatform quiet;
-    QCOMPARE(restoreSettingsCommand(m_root, panel, quiet).init->tab, Tab::Calculate);
+    QCOMPARE(restoreSettingsCommand(m_root, panel, quiet).init->panel, ShownPanel::Trade);
     QVERIFY(quiet.boxes.isEmpty());
 }
 
@@ -479,7 +479,7 @@ void TestSettingsFile::restoreAfterTheFileHasGone()
     const SettingsCommandResult r = restoreSettingsCommand(m_root, panel, fake);
     QVERIFY(fake.boxes.isEmpty());
     QCOMPARE(readFile(m_path), defaultFile);
-    QCOMPARE(r.init->tab, Tab::Variables);
+    QCOMPARE(r.init->panel, ShownPanel::Fees);
     QCOMPARE(panelState(panel), pct);
     QCOMPARE(currencySymbol(panel.pubcurrency), pound);
     QCOMPARE(
@@ -508,7 +508,7 @@ void TestSettingsFile::resetBringsBackTheDefaults()
             "Reset Settings? | Replace the saved settings with the default schedule?") });
     QCOMPARE(fake.boxes[0].buttons, BoxButtons::YesNo);
     QCOMPARE(readFile(m_path), defaultFile);
-    QCOMPARE(r.init->tab, Tab::Calculate);
+    QCOMPARE(r.init->panel, ShownPanel::Trade);
     QVERIFY(sameTrade(r.init->trade, TradeTexts {}));
     QCOMPARE(panelState(panel), pct);
     QCOMPARE(panel.row(FeeRow::Flat).text, QStringLiteral("12"));
@@ -537,7 +537,7 @@ void TestSettingsFile::resetWhenTheFileIsReadOnly()
     QCOMPARE(boxLog(fake).mid(1),
         QStringList({ writeFailure(m_path), QStringLiteral("Error! | Unable to save configs") }));
     QCOMPARE(readFile(m_path), saved);
-    QCOMPARE(r.init->tab, Tab::Calculate);
+    QCOMPARE(r.init->panel, ShownPanel::Trade);
     QVERIFY(sameTrade(r.init->trade, trade));
     QCOMPARE(restarted.pubcurrency, Currency::Dollar);
     QCOMPARE(r.statusBot, std::optional<QString>(QStringLiteral("Last Action: Config file reset")));
@@ -556,7 +556,7 @@ void TestSettingsFile::firstStartInAReadOnlyFolder()
             QStringLiteral("File Save Error! | Error, ") + m_path
                 + QStringLiteral("\r\n invalid file name") }));
     QCOMPARE(r.error.number, 53);
-    QCOMPARE(r.tab, Tab::None);
+    QCOMPARE(r.panel, ShownPanel::None);
     QVERIFY(!r.trade);
     QVERIFY(!r.captionsApplied);
     QCOMPARE(panelState(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
@@ -657,7 +657,7 @@ void TestSettingsFile::startUpAfterAFailure()
         expectedBoxes.append(b == QLatin1String("write") ? writeFailure(m_path) : b.arg(m_path));
     QCOMPARE(boxLog(fake), expectedBoxes);
     QVERIFY(r.init);
-    QCOMPARE(r.init->tab, Tab::Variables);
+    QCOMPARE(r.init->panel, ShownPanel::Fees);
     QCOMPARE(panelState(panel), state);
     QCOMPARE(texts(panel), fees);
     QCOMPARE(currencySymbol(panel.pubcurrency), currency);
@@ -686,7 +686,7 @@ void TestSettingsFile::failingLookupIsReported()
     QCOMPARE(boxLog(fake),
         QStringList { QStringLiteral("File Save Error! | Error, \r\n Bad/invalid file name") });
     QCOMPARE(r.error.number, 52);
-    QCOMPARE(r.tab, Tab::None);
+    QCOMPARE(r.panel, ShownPanel::None);
     QCOMPARE(panelState(panel), QStringLiteral("tEM TEW TEW TEW TEW TEW"));
 }
 

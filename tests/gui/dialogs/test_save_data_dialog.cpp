@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/commands/save_results.h"
+#include "core/files/drives.h"
 #include "dialog_fixture.h"
 #include "fake_platform.h"
 #include "gui/dialogs/dialogs.h"

@@ -74,7 +74,7 @@ QList<QPointF> reportCurve(const FeeSettings &fees, const QString &units, const 
         ks.append(k);
     std::sort(ks.begin(), ks.end());
     QList<QPointF> points;
-    const CalcInputs schedule = findvals(fees, 0, 0, 0);
+    const CalcInputs schedule = scheduleInputs(fees);
     for (const int k : ks) {
         RequestResult report;
         runRequest(tradeInputs(schedule, { units, purchase, QString::number(k / 1000.0, 'f', 3) }),

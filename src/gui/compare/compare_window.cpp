@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 
+#include "core/window/main_window_model.h"
+#include "core/window/tool_feed.h"
 #include "gui/common/text_box.h"
 #include "gui/panels/trade_boxes.h"
 
@@ -30,7 +32,10 @@ QPushButton *makeButton(const QString &caption, const char *name, QWidget *paren
 
 CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
     : ToolWindow(parent)
-    , m_model(main, platform)
+    , m_model(main.root(), platform,
+          [&main](const QString &title) {
+              return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
+          })
     , m_table(new QTableWidget(this))
     , m_add(makeButton(QStringLiteral("&Add..."), "compareAdd", this))
     , m_remove(makeButton(QStringLiteral("&Remove"), "compareRemove", this))
@@ -76,7 +81,8 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
-    refresh();
+    feedTool(main, this,
+        [this](const FeeSettings &fees, const TradeTexts &texts) { m_model.follow(fees, texts); });
 }
 
 void CompareWindow::refresh()

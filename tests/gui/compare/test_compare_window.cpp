@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
-#include "gui/dialogs/compare_window.h"
+#include "gui/compare/compare_window.h"
 #include "gui/qt_platform.h"
 #include "user_input.h"
+#include "worked_example.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -34,20 +35,19 @@ const QByteArray rateFile
     = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
       "1\r\n1\r\n0\r\n1\r\n1\r\n0\r\n\xA3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 
-// The worked example under the default schedule (the fee panel as it starts),
-// flat £12 and the rate without a maximum.
-const QString threeColumns = QStringLiteral("\tCurrent\tflat.txt (cheapest)\trate.txt\n"
-                                            "Amount risked\t£5064.99\t£5037.00\t£5075.00\n"
-                                            "Break-even (report)\t£5.105\t£5.049\t£5.126\n"
-                                            "Exact break-even\t£5.105\t£5.049\t£5.127\n"
-                                            "Fees\t£104.98\t£49.00\t£135.00\n"
-                                            "Commission on purchase\t£39.99\t£12.00\t£50.00\n"
-                                            "Commission on sale\t£39.99\t£12.00\t£60.00\n"
-                                            "Stamp duty\t£25.00\t£25.00\t£25.00\n"
-                                            "Levy\t£0.00\t£0.00\t£0.00\n"
-                                            "Amount recovered\t£5960.01\t£5988.00\t£5940.00\n"
-                                            "Margin\t17.67%\t18.88%\t17.04%\n"
-                                            "Net profit\t£895.02\t£951.00\t£865.00\n");
+// The table as the compare window shows the worked example under the
+// default schedule (the fee panel as it starts), flat £12 and the rate
+// without a maximum: headers, then each row's name and cells, tab-separated.
+QString threeColumnsTable()
+{
+    QString table = QStringLiteral("\tCurrent\tflat.txt (cheapest)\trate.txt\n");
+    const QStringList rows = test::comparedRows();
+    for (int i = 0; i < rows.size(); ++i)
+        table += rows[i] + u'\t' + test::comparedUnderDefault()[i] + u'\t'
+            + test::comparedUnderFlat()[i] + u'\t' + test::comparedUnderRate()[i] + u'\n';
+    return table;
+}
+const QString threeColumns = threeColumnsTable();
 
 // The main window with the compare window beside it, on a scripted desktop.
 struct CompareFixture : AppFixture
