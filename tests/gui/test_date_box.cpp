@@ -4,7 +4,9 @@
 #include "user_input.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tarnwick;
 
@@ -39,6 +41,29 @@ private Q_SLOTS:
         box.setFocus(Qt::TabFocusReason);
         test::type(typed);
         QCOMPARE(box.date(), date);
+    }
+
+    // Tab leaves the box from any of its parts, as from any other box: to
+    // keep the date shown and go on to the next.
+    void tabLeavesTheBox()
+    {
+        QWidget form;
+        auto *box = new DateBox(&form);
+        auto *next = new QLineEdit(&form);
+        next->setObjectName(QStringLiteral("next"));
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        box->setDate(QDate(2026, 12, 13));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus(Qt::TabFocusReason);
+        test::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        test::press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->date(), QDate(2026, 12, 13));
     }
 };
 

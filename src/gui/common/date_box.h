@@ -24,6 +24,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab leaves the box, as it leaves every other box: Qt's editor steps
+    // through the year, month and day first, so that a name typed after
+    // Tab (to keep today's date) went nowhere.
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace tarnwick

@@ -2,6 +2,7 @@
 #include "gui/holdings/deal_dialog.h"
 
 #include "gui/common/date_box.h"
+#include "gui/common/look.h"
 #include "gui/common/rings.h"
 #include "gui/common/text_box.h"
 
@@ -218,6 +219,7 @@ void DealDialog::refresh()
         m_fees[i]->setAccessibleDescription(description);
     }
     m_save->setEnabled(m_form.valid());
+    growForWrappedText(*this);
 }
 
 } // namespace tarnwick

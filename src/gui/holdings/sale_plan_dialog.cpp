@@ -2,6 +2,7 @@
 #include "gui/holdings/sale_plan_dialog.h"
 
 #include "gui/common/date_box.h"
+#include "gui/common/look.h"
 #include "gui/common/rings.h"
 #include "gui/common/text_box.h"
 
@@ -131,6 +132,7 @@ void SalePlanDialog::refresh()
         m_figures->setPlainText(text);
     m_figures->setAccessibleDescription(text);
     m_record->setEnabled(m_plan.valid());
+    growForWrappedText(*this);
 }
 
 } // namespace tarnwick

@@ -317,6 +317,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblCommissionMessage"))->text(),
             u"Commission must be empty or an amount (digits with an optional point and at most 2 "
             "decimals), not \"12.5x\""_qs);
+        // Shown whole: the form grows for a reason that wraps.
+        auto *reason = dialog->findChild<QLabel *>(QStringLiteral("lblCommissionMessage"));
+        QTRY_VERIFY(reason->height() >= reason->heightForWidth(reason->width()));
         press(Qt::Key_Backspace);
         QVERIFY(save->isEnabled());
 
