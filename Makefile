@@ -123,6 +123,8 @@ bench: bench-deps
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BENCH_BUILD)/bin/tarnwick-bench-ledger --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BENCH_BUILD)/bin/tarnwick-bench-holdings --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	benchmarks/startup.sh $(BENCH_BUILD)
 	benchmarks/batch.sh $(BENCH_BUILD)
 	benchmarks/ledger.sh $(BENCH_BUILD)

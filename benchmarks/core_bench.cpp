@@ -77,6 +77,7 @@ class FixedClock final : public Clock
 {
 public:
     QString now() override { return QStringLiteral("13/12/2026 07:35:12"); }
+    QDate today() override { return QDate(2026, 12, 13); }
 };
 
 // Everything one operation needs, made before it is timed.

@@ -9,6 +9,7 @@
 // range has 2001.
 #include "core/settings/settings_file.h"
 #include "core/window/main_window_model.h"
+#include "gui/explorer/explorer_chart.h"
 #include "gui/explorer/explorer_window.h"
 #include "gui/qt_platform.h"
 
@@ -62,7 +63,7 @@ void changes(benchmark::State &state, const char *first, const char *second, boo
             QCoreApplication::processEvents();
             view->viewport()->repaint();
         }
-        points = open.window->curveSeries().front()->count();
+        points = open.window->explorerChart()->curveSeries().front()->count();
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = static_cast<double>(points);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,8 @@ public:
     // The current local date and time as one line of text: the short date
     // and the time with seconds in the system's locale.
     virtual QString now() = 0;
+    // The current local date: the day a new deal is dated by default.
+    virtual QDate today() = 0;
 };
 
 class Folders

@@ -27,6 +27,11 @@ QString SystemClock::now()
         + locale.toString(now.time(), timeFormat);
 }
 
+QDate SystemClock::today()
+{
+    return QDate::currentDate();
+}
+
 QString SystemFolders::applicationFolder()
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

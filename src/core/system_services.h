@@ -12,6 +12,7 @@ class SystemClock final : public Clock
 {
 public:
     QString now() override;
+    QDate today() override;
 };
 
 class SystemFolders final : public Folders

@@ -7,6 +7,7 @@
 #include "gui/compare/compare_window.h"
 #include "gui/dialogs/dialogs.h"
 #include "gui/explorer/explorer_window.h"
+#include "gui/holdings/holdings_window.h"
 #include "gui/panels/ctl_calc.h"
 #include "gui/panels/ctl_results.h"
 #include "gui/panels/ctl_tabs.h"
@@ -131,6 +132,9 @@ void MainWindow::buildMenus()
         [this] { m_model.openSchedule(); });
     addEntry(file, "SaveScheduleAs", QStringLiteral("Save sc&hedule as..."),
         [this] { m_model.saveScheduleAs(); });
+    addEntry(
+        file, "OpenLedger", QStringLiteral("Open &ledger..."), [this] { chooseLedger(false); });
+    addEntry(file, "NewLedger", QStringLiteral("&New ledger..."), [this] { chooseLedger(true); });
     m_saveResults = addEntry(
         file, "SaveResults", QStringLiteral("S&aveResults..."), [this] { butOutput_Click(); });
     addEntry(file, "Currency", QStringLiteral("&Currency..."),
@@ -146,13 +150,16 @@ void MainWindow::buildMenus()
     QAction *explorer = addEntry(tools, "SellPriceExplorer",
         QStringLiteral("Sell &price explorer..."), [this] { openExplorer(); });
     explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction *holdings = addEntry(tools, "HoldingsAndGains",
+        QStringLiteral("&Holdings and gains..."), [this] { showHoldings(); });
+    holdings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
     QAction *contents
         = addEntry(help, "Contents", QStringLiteral("&Contents..."), [this] { dialogs().help(); });
     contents->setShortcut(QKeySequence(Qt::Key_F1));
-    m_toolWindowKeys = { compare, explorer, contents };
+    m_toolWindowKeys = { compare, explorer, holdings, contents };
     addEntry(help, "About", QStringLiteral("&About..."), [this] { dialogs().about(); });
 }
 
@@ -218,6 +225,34 @@ void MainWindow::openExplorer()
         m_explorer->addActions(m_toolWindowKeys);
     }
     m_explorer->bringUp(this);
+}
+
+HoldingsWindow &MainWindow::holdings()
+{
+    // Made on its first use: start-up never opens the ledger.
+    if (!m_holdings) {
+        m_holdings = new HoldingsWindow(m_model, m_platform, this);
+        m_holdings->addActions(m_toolWindowKeys);
+    }
+    return *m_holdings;
+}
+
+void MainWindow::showHoldings()
+{
+    holdings().bringUp(this);
+}
+
+void MainWindow::chooseLedger(bool makeNew)
+{
+    HoldingsWindow &window = holdings();
+    if (makeNew)
+        window.newLedger();
+    else
+        window.openLedger();
+    // The window shows the ledger chosen; a cancelled dialog shows nothing
+    // new.
+    if (window.model().tried())
+        showHoldings();
 }
 
 void MainWindow::butOutput_Click()

@@ -18,6 +18,7 @@ class CtlVar;
 class CompareWindow;
 class Dialogs;
 class ExplorerWindow;
+class HoldingsWindow;
 
 // frmMain: the program's one main window. Two status lines, the tab strip
 // over the three panels, and the File, Tools and Help menus. It shows the
@@ -44,6 +45,8 @@ public:
     CompareWindow *compareWindow() const { return m_compare; }
     // "Sell &price explorer...", none before its first opening.
     ExplorerWindow *explorerWindow() const { return m_explorer; }
+    // "&Holdings and gains...", none before its first opening.
+    HoldingsWindow *holdingsWindow() const { return m_holdings; }
 
 protected:
     // The pointer hints of the tabs, the trade panel and the fee switches
@@ -60,6 +63,12 @@ private:
     void butOutput_Click();
     void showCompare();
     void openExplorer();
+    // The holdings window, made when it is first needed (not shown).
+    HoldingsWindow &holdings();
+    void showHoldings();
+    // File > "Open ledger..." and "New ledger...": the holdings window
+    // shows the ledger chosen.
+    void chooseLedger(bool makeNew);
 
     Platform &m_platform;
     MainWindowModel m_model;
@@ -76,6 +85,7 @@ private:
     Dialogs *m_dialogs = nullptr;
     CompareWindow *m_compare = nullptr;
     ExplorerWindow *m_explorer = nullptr;
+    HoldingsWindow *m_holdings = nullptr;
 };
 
 } // namespace tarnwick

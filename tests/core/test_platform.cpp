@@ -35,6 +35,9 @@ private Q_SLOTS:
             !now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')), qPrintable(now));
         QVERIFY2(now.contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))),
             qPrintable(now));
+        // The date of that moment (the test may straddle midnight).
+        const QDate today = clock.today();
+        QVERIFY(today == QDate::currentDate() || today.addDays(1) == QDate::currentDate());
     }
 };
 

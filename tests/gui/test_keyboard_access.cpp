@@ -10,6 +10,9 @@
 #include "gui/dialogs/help_window.h"
 #include "gui/dialogs/save_data_dialog.h"
 #include "gui/explorer/explorer_window.h"
+#include "gui/holdings/deal_dialog.h"
+#include "gui/holdings/holdings_window.h"
+#include "gui/holdings/sale_plan_dialog.h"
 #include "gui/panels/ctl_tabs.h"
 #include "user_input.h"
 
@@ -25,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -128,6 +132,17 @@ QList<QWidget *> openEveryWindow(MainWindow &main)
     windows.append(main.compareWindow());
     main.findChild<QAction *>(QStringLiteral("SellPriceExplorer"))->trigger();
     windows.append(main.explorerWindow());
+    // The holdings window with a holding, and its two dialogs.
+    main.findChild<QAction *>(QStringLiteral("HoldingsAndGains"))->trigger();
+    HoldingsWindow *holdings = main.holdingsWindow();
+    windows.append(holdings);
+    holdings->model().addDeal(Deal {
+        QDate(2024, 4, 6), QStringLiteral("Lobster plc"), DealAction::Buy, 1000000, 1000000, {} });
+    holdings->findChild<QPushButton *>(QStringLiteral("cmdAddDeal"))->click();
+    windows.append(holdings->dealDialog());
+    holdings->holdingsView()->setCurrentIndex(holdings->model().holdings().index(0, 0));
+    holdings->findChild<QPushButton *>(QStringLiteral("cmdPlanSale"))->click();
+    windows.append(holdings->planDialog());
     return windows;
 }
 
@@ -367,13 +382,13 @@ private Q_SLOTS:
             return keys;
         };
         QCOMPARE(keysOf(file),
-            (QStringList {
-                u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"h"_qs, u"a"_qs, u"c"_qs, u"x"_qs }));
+            (QStringList { u"s"_qs, u"r"_qs, u"s"_qs, u"o"_qs, u"h"_qs, u"l"_qs, u"n"_qs, u"a"_qs,
+                u"c"_qs, u"x"_qs }));
         QCOMPARE(keysOf(help), (QStringList { u"c"_qs, u"a"_qs }));
         QStringList tools;
         for (QAction *a : app.window->menuBar()->actions().at(1)->menu()->actions())
             tools.append(a->text());
-        QCOMPARE(keysOf(tools), (QStringList { u"s"_qs, u"p"_qs }));
+        QCOMPARE(keysOf(tools), (QStringList { u"s"_qs, u"p"_qs, u"h"_qs }));
     }
 
     // Every control the Tab key reaches, in every window, has a name and a

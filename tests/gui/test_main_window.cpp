@@ -340,14 +340,15 @@ private Q_SLOTS:
             file.append(entry->objectName());
         QCOMPARE(file,
             QStringLiteral("ResetVariables RestoreVariables SaveVariables OpenSchedule "
-                           "SaveScheduleAs SaveResults Currency Exit")
+                           "SaveScheduleAs OpenLedger NewLedger SaveResults Currency Exit")
                 .split(QLatin1Char(' ')));
         QStringList tools;
         for (QAction *entry : window.menuBar()->actions().at(1)->menu()->actions())
             tools.append(entry->objectName() + QLatin1Char(' ') + entry->shortcut().toString());
         QCOMPARE(tools,
             (QStringList { QStringLiteral("CompareSchedules Ctrl+K"),
-                QStringLiteral("SellPriceExplorer Ctrl+E") }));
+                QStringLiteral("SellPriceExplorer Ctrl+E"),
+                QStringLiteral("HoldingsAndGains Ctrl+H") }));
         for (QAction *entry : window.menuBar()->actions().at(2)->menu()->actions())
             help.append(entry->objectName());
         QCOMPARE(help, (QStringList { QStringLiteral("Contents"), QStringLiteral("About") }));

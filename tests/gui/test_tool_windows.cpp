@@ -5,6 +5,7 @@
 #include "gui/compare/compare_window.h"
 #include "gui/dialogs/help_window.h"
 #include "gui/explorer/explorer_window.h"
+#include "gui/holdings/holdings_window.h"
 #include "user_input.h"
 
 #include <QAccessible>
@@ -23,11 +24,13 @@ using tarnwick::test::type;
 
 namespace {
 
-// The two tool windows, each opened with its key from the main window.
+// The tool windows, each opened with its key from the main window.
 QWidget *openTool(AppFixture &app, const QString &tool)
 {
     if (tool == QLatin1String("compare"))
         return app.openByKeyboard(Qt::Key_K, &MainWindow::compareWindow);
+    if (tool == QLatin1String("holdings"))
+        return app.openByKeyboard(Qt::Key_H, &MainWindow::holdingsWindow);
     return app.openByKeyboard(Qt::Key_E, &MainWindow::explorerWindow);
 }
 
@@ -36,6 +39,7 @@ void addToolWindows()
     QTest::addColumn<QString>("tool");
     QTest::newRow("compare window") << u"compare"_qs;
     QTest::newRow("explorer") << u"explorer"_qs;
+    QTest::newRow("holdings window") << u"holdings"_qs;
 }
 
 QRect availableArea(const QWidget *window)
@@ -63,7 +67,8 @@ QRect placedBeside(const QWidget *main, const QWidget *window, const QSize &open
 
 } // namespace
 
-// What the compare window and the sell price explorer share: the trade's
+// What the compare window, the sell price explorer and the holdings window
+// share: the trade's
 // boxes, their place beside the main window, the main window's keys, and
 // what a screen reader makes of them.
 class TestToolWindows : public QObject
@@ -159,8 +164,9 @@ private Q_SLOTS:
     }
 
     // A tool window opens where the placing rule puts it, wholly on the
-    // screen: the explorer (1000 x 640 at first) made to fit the screen,
-    // the compare window clear of the main window, which leaves it room.
+    // screen: the explorer (1000 x 640 at first) and the holdings window
+    // (980 x 640) made to fit the screen, the compare window clear of the
+    // main window, which leaves it room.
     void openWhollyOnTheScreen_data() { addToolWindows(); }
 
     void openWhollyOnTheScreen()
@@ -180,7 +186,9 @@ private Q_SLOTS:
                            .arg(window->y())
                            .arg(window->width())
                            .arg(window->height())));
-        const QSize opening = tool == QLatin1String("explorer") ? QSize(1000, 640) : window->size();
+        const QSize opening = tool == QLatin1String("explorer") ? QSize(1000, 640)
+            : tool == QLatin1String("holdings")                 ? QSize(980, 640)
+                                                                : window->size();
         QCOMPARE(window->frameGeometry(), placedBeside(app.window.get(), window, opening));
         // The compare window of one column finds room beside it.
         if (tool == QLatin1String("compare"))
@@ -275,6 +283,18 @@ private Q_SLOTS:
         QCOMPARE(focusName(), u"txtTradeUnits"_qs);
         press(Qt::Key_F1);
         QCOMPARE(app.fake.helpPaths.size(), 1);
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(test::waitForActive(explorer));
+        QCOMPARE(app.window->model().getunits(), u"1000"_qs);
+
+        // The holdings window, from the explorer's text box and back.
+        press(Qt::Key_F, Qt::AltModifier);
+        press(Qt::Key_H, Qt::ControlModifier);
+        HoldingsWindow *holdings = app.window->holdingsWindow();
+        QVERIFY(holdings);
+        QVERIFY(test::waitForActive(holdings));
+        press(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(focusName(), u"txtTradeUnits"_qs);
         press(Qt::Key_E, Qt::ControlModifier);
         QVERIFY(test::waitForActive(explorer));
         QCOMPARE(app.window->model().getunits(), u"1000"_qs);

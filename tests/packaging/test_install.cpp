@@ -203,12 +203,16 @@ void TestInstall::installedFiles()
             QStringLiteral("usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("usr/share/tarnwick/Tarnwick.hlp"),
             QStringLiteral("usr/share/tarnwick/explorer.png"),
+            QStringLiteral("usr/share/tarnwick/holdings.png"),
         }));
     QCOMPARE(test::readFile(installed(QStringLiteral("usr/share/tarnwick/Tarnwick.hlp"))),
         test::readFile(QStringLiteral(TARNWICK_SOURCE_DIR "/resources/Tarnwick.hlp")));
-    // The help file's picture beside it.
-    QCOMPARE(test::readFile(installed(QStringLiteral("usr/share/tarnwick/explorer.png"))),
-        test::readFile(QStringLiteral(TARNWICK_SOURCE_DIR "/resources/explorer.png")));
+    // The help file's pictures beside it.
+    for (const char *picture : { "explorer.png", "holdings.png" })
+        QCOMPARE(test::readFile(
+                     installed(QStringLiteral("usr/share/tarnwick/") + QLatin1String(picture))),
+            test::readFile(
+                QStringLiteral(TARNWICK_SOURCE_DIR "/resources/") + QLatin1String(picture)));
     QCOMPARE(pngSize(installed(QStringLiteral(
                  "usr/share/icons/hicolor/48x48/apps/io.github.tarnwick.Tarnwick.png"))),
         QList<int>({ 48, 48 }));

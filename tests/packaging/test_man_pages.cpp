@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "core/compare/compare_model.h"
+#include "core/holdings/holdings_model.h"
+#include "core/ledger/ledger_store.h"
 #include "core/settings/settings_file.h"
 #include "install_support.h"
 
@@ -110,7 +112,8 @@ private Q_SLOTS:
 
         // The program's own files, in FILES with where they live.
         const QString files = section(text, QStringLiteral("FILES"));
-        for (const QString &file : { settingsPath(QString()), scheduleListPath(QString()) }) {
+        for (const QString &file : { settingsPath(QString()), scheduleListPath(QString()),
+                 ledgerPath(QString()), ledgerChoicePath(QString()) }) {
             if (name == QLatin1String("tarnwick") || file == settingsPath(QString()))
                 QVERIFY2((u'\n' + files).contains(QLatin1String("\n       ") + file + u'\n'),
                     qPrintable(file + u'\n' + files));

@@ -152,6 +152,7 @@ void TestPackage::contents()
                 "-rw-r--r-- ./usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml"),
             QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/Tarnwick.hlp"),
             QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/explorer.png"),
+            QStringLiteral("-rw-r--r-- ./usr/share/tarnwick/holdings.png"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick"),
             QStringLiteral("-rwxr-xr-x ./usr/bin/tarnwick-calc"),
         }));

@@ -3,6 +3,7 @@
 
 #include "core/platform.h"
 
+#include <QDate>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -37,6 +38,7 @@ public:
     QStringList openedUrls;
     QStringList helpPaths;
     QString clockText = QStringLiteral("13/12/2026 07:35:12");
+    QDate todayDate = QDate(2026, 12, 13);
     QString appFolder = QStringLiteral("/opt/tarnwick");
     QString curFolder = QStringLiteral("/home/user");
     QString configFolder = QStringLiteral("/home/user/.config/tarnwick");
@@ -45,6 +47,7 @@ public:
     void openUrl(const QString &address) override { openedUrls.append(address); }
     void showHelp(const QString &path) override { helpPaths.append(path); }
     QString now() override { return clockText; }
+    QDate today() override { return todayDate; }
     QString applicationFolder() override { return appFolder; }
     QString currentFolder() override { return curFolder; }
     QString configurationFolder() override { return configFolder; }

@@ -31,6 +31,11 @@ const char desktopFiles[]
       "                          the default fee schedule there.\n"
       "  twSchedules.txt         the compare window's list of schedule files, in\n"
       "                          the settings folder beside twConfig.txt.\n"
+      "  twLedger.sqlite         the ledger of your deals that the Holdings and\n"
+      "                          gains window opens at first, in the settings folder.\n"
+      "  twLedger.txt            the ledger the window opened last (File, Open\n"
+      "                          ledger...), which it opens again, in the settings\n"
+      "                          folder.\n"
       "  Tarnwick.hlp            the help file: beside the program, or in\n"
       "                          share/tarnwick when it is installed.\n";
 

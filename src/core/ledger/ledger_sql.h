@@ -6,6 +6,7 @@
 
 #include "core/ledger/ledger_store.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +30,14 @@ extern const char *const historyTable;
 QString selectDeals(int version, const char *where = nullptr);
 
 LedgerError failure(LedgerFailure kind, QString message);
+
+// A row of selectDeals' columns as a deal, checked as a typed one is: a row
+// that does not hold a deal means the file was changed by something else.
+// names gives the securities of version 2 by id, each checked once; without
+// it the third column is the security's name, checked in each row.
+bool dealOf(const QSqlQuery &q, const QHash<qint64, QString> *names, StoredDeal &out);
+// The error of a row that dealOf refuses.
+LedgerError notADeal(const QString &path, std::int64_t id);
 
 // The error of a failed database operation, in words that name the file;
 // changing adds that nothing was changed.

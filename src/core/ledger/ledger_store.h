@@ -6,10 +6,13 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -53,6 +56,31 @@ struct StoredDeal
 {
     std::int64_t id = 0;
     Deal deal;
+};
+
+// The columns a view of the deals is ordered by. Amount is what a deal
+// costs (a buy: its value and fees) or brings (a sell: its value less its
+// fees).
+enum class DealColumn { Date, Security, Action, Units, Price, Commission, StampDuty, Levy, Amount };
+
+// Which deals a view shows and in which order: every deal, or one
+// security's, by one column and then in the order entered, both the same
+// way round. The ledger's own order is by date, oldest first.
+struct DealView
+{
+    DealColumn column = DealColumn::Date;
+    bool descending = false;
+    std::optional<QString> security;
+
+    friend bool operator==(const DealView &, const DealView &) = default;
+};
+
+// Where a page of a view ended: its last deal and that deal's place in the
+// order, from which the next page goes on without counting the rows before.
+struct ViewMark
+{
+    std::int64_t id = 0;
+    QVariant key;
 };
 
 // The ledger file: an SQLite database through Qt SQL, holding every deal
@@ -111,6 +139,19 @@ public:
     LedgerError forEachDeal(const std::function<bool(const StoredDeal &)> &visit);
     // Every deal into a book for the matching.
     LedgerError readBook(DealBook &book);
+
+    // --- a view's pages, ordered and narrowed by the database ---
+    LedgerError count(const DealView &view, std::int64_t &deals);
+    // The deals of the view after the mark (from the first without one), at
+    // most limit of them; mark becomes the last of them. The database
+    // orders them: a view never holds more than it shows.
+    LedgerError page(const DealView &view, std::optional<ViewMark> &mark, std::int64_t limit,
+        std::vector<StoredDeal> &out);
+    // How many deals of the view come before the deal id; -1 when the view
+    // does not show it.
+    LedgerError position(const DealView &view, std::int64_t id, std::int64_t &row);
+    // The names of the securities the deals name, by their UTF-8 bytes.
+    LedgerError securities(QStringList &names);
 
     // --- changes, each one transaction ---
     LedgerError add(const Deal &deal, std::int64_t &id);

@@ -40,47 +40,6 @@ bool holdable(const Deal &d)
     return isName(d.security) && holdableFigures(d);
 }
 
-// A stored row as a deal, checked as a typed one is: a row that does not
-// hold a deal means the file was changed by something else. names gives
-// the securities of version 2 by id, each checked once; version 1 names
-// its security in each row.
-bool dealOf(const QSqlQuery &q, const QHash<qint64, QString> *names, StoredDeal &out)
-{
-    QString reason;
-    out.id = q.value(0).toLongLong();
-    Deal &d = out.deal;
-    if (names) {
-        const auto found = names->constFind(q.value(2).toLongLong());
-        if (found == names->constEnd())
-            return false;
-        d.security = *found;
-    } else {
-        d.security = q.value(2).toString();
-        if (!isName(d.security))
-            return false;
-    }
-    const auto date = readDealDate(q.value(1).toString(), reason);
-    const auto action = readDealAction(q.value(3).toString(), reason);
-    if (!date || !action)
-        return false;
-    d.date = *date;
-    d.action = *action;
-    d.units = q.value(4).toLongLong();
-    d.price = q.value(5).toLongLong();
-    d.fees.commission = q.value(6).toLongLong();
-    d.fees.stampDuty = q.value(7).toLongLong();
-    d.fees.levy = q.value(8).toLongLong();
-    return holdableFigures(d);
-}
-
-LedgerError notADeal(const QString &path, std::int64_t id)
-{
-    return failure(LedgerFailure::Damaged,
-        QStringLiteral("%1 is a damaged ledger: deal %2 is not a deal the ledger can hold")
-            .arg(path)
-            .arg(id));
-}
-
 LedgerError cannotHold(const QString &path)
 {
     return failure(LedgerFailure::Failed,
@@ -141,6 +100,43 @@ const char *const insertDeal = "INSERT INTO deals (date, security, action, units
                                " commission, stamp_duty, levy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
 } // namespace
+
+bool ledgersql::dealOf(const QSqlQuery &q, const QHash<qint64, QString> *names, StoredDeal &out)
+{
+    QString reason;
+    out.id = q.value(0).toLongLong();
+    Deal &d = out.deal;
+    if (names) {
+        const auto found = names->constFind(q.value(2).toLongLong());
+        if (found == names->constEnd())
+            return false;
+        d.security = *found;
+    } else {
+        d.security = q.value(2).toString();
+        if (!isName(d.security))
+            return false;
+    }
+    const auto date = readDealDate(q.value(1).toString(), reason);
+    const auto action = readDealAction(q.value(3).toString(), reason);
+    if (!date || !action)
+        return false;
+    d.date = *date;
+    d.action = *action;
+    d.units = q.value(4).toLongLong();
+    d.price = q.value(5).toLongLong();
+    d.fees.commission = q.value(6).toLongLong();
+    d.fees.stampDuty = q.value(7).toLongLong();
+    d.fees.levy = q.value(8).toLongLong();
+    return holdableFigures(d);
+}
+
+LedgerError ledgersql::notADeal(const QString &path, std::int64_t id)
+{
+    return failure(LedgerFailure::Damaged,
+        QStringLiteral("%1 is a damaged ledger: deal %2 is not a deal the ledger can hold")
+            .arg(path)
+            .arg(id));
+}
 
 LedgerError LedgerStore::refuseChange() const
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/look.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -186,6 +187,19 @@ QColor edgeBetween(const QColor &face, const QColor &around)
         }
     }
     return best;
+}
+
+void growForWrappedText(QWidget &window)
+{
+    if (!window.isVisible())
+        return;
+    // Each wrapped label at least as tall as its text at its width: the
+    // window's least size follows, and the window with it.
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->wordWrap() && label->window() == &window)
+            label->setMinimumHeight(
+                label->text().isEmpty() ? 0 : label->heightForWidth(label->width()));
+    }
 }
 
 } // namespace tarnwick

@@ -84,6 +84,11 @@ QColor mixed(const QColor &a, const QColor &b, double share);
 // it; boxes and buttons keep the desktop's own colours.
 void fillBackground(QWidget *widget, const QColor &colour);
 
+// Makes a shown window's wrapped labels as tall as their texts need at
+// their widths, and the window with them: Qt does not grow a window for a
+// label that wraps onto more lines, which then shows only its first lines.
+void growForWrappedText(QWidget &window);
+
 // A box or list whose own face has a designed colour, with design text.
 void fillFace(QWidget *widget, const QColor &colour);
 

@@ -3,8 +3,10 @@
 // to date, a file that is not a ledger or is damaged is refused and left as
 // it was, a read-only file is read and never changed, and a ledger another
 // program holds is waited for, then reported busy with nothing lost.
+#include "core/ledger/ledger_csv.h"
 #include "core/ledger/ledger_store.h"
 #include "core/ledger/matching.h"
+#include "raw_connection.h"
 #include "test_files.h"
 
 #include <QElapsedTimer>
@@ -15,10 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarnwick;
+using tarnwick::test::RawConnection;
 
 namespace {
 
@@ -90,43 +95,6 @@ bool addEvery(LedgerStore &store, const std::vector<Deal> &deals)
     return !e.failed() && !stopped && added == std::int64_t(deals.size());
 }
 
-// A second connection to the file, for what another program would do.
-class RawConnection
-{
-public:
-    explicit RawConnection(const QString &path)
-        : m_name(QStringLiteral("raw-%1").arg(++s_count))
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(path);
-        m_db.open();
-    }
-    ~RawConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return ok;
-    }
-    QString single(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-    QSqlDatabase m_db;
-};
-
 // A file of version 1, as that version wrote it: one table of deals, each
 // naming its security.
 bool writeVersion1(const QString &path, const QStringList &rows)
@@ -191,6 +159,8 @@ private Q_SLOTS:
     void editedByAnotherProgram();
     void readOnlyFile();
     void busyLedger();
+    void viewPages_data();
+    void viewPages();
 
 private:
     QString path(const char *name = "twLedger.sqlite") const
@@ -560,6 +530,153 @@ void TestLedgerStore::busyLedger()
     QVERIFY(!store->add(someDeals[0], id).failed());
     QVERIFY(!store->count(count).failed());
     QCOMPARE(count, std::int64_t(5));
+}
+
+// Deals for a view's order: ties in every column (the order entered
+// decides them), a name whose UTF-8 bytes sort after ASCII, amounts of a
+// buy and a sell that only the fees tell apart.
+const std::vector<Deal> viewDeals {
+    deal("2024-03-01", "Lobster plc", DealAction::Buy, 1000000000, 4000000, { 15000, 0, 0 }),
+    deal("2023-01-02", "\xC3\x84-Corp", DealAction::Buy, 1500000, 1234567, { 1235, 617, 0 }),
+    deal("2024-03-01", "Lobster plc", DealAction::Sell, 700000000, 4800000, { 10000, 0, 25 }),
+    deal("2024-03-01", "Mesopotamia", DealAction::Buy, 1000000, 1000000, {}),
+    deal("2022-05-05", "Lobster plc", DealAction::Sell, 1000000, 1000000, { 0, 0, 0 }),
+    deal("2025-01-09", "Mesopotamia", DealAction::Sell, 2000000, 3000000, { 100, 0, 0 }),
+    deal("2025-01-09", "Zed", DealAction::Buy, 3000000, 2000000, { 100, 0, 0 }),
+    deal("2023-01-02", "Zed", DealAction::Buy, 1000000, 1000000, { 0, 0, 0 }),
+};
+
+void TestLedgerStore::viewPages_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("security");
+    const std::pair<const char *, DealColumn> columns[] = { { "date", DealColumn::Date },
+        { "security", DealColumn::Security }, { "action", DealColumn::Action },
+        { "units", DealColumn::Units }, { "price", DealColumn::Price },
+        { "commission", DealColumn::Commission }, { "stamp duty", DealColumn::StampDuty },
+        { "levy", DealColumn::Levy }, { "amount", DealColumn::Amount } };
+    for (const int version : { 2, 1 }) {
+        for (const auto &[name, column] : columns) {
+            for (const bool descending : { false, true }) {
+                QTest::addRow(
+                    "version %d, %s, %s", version, name, descending ? "descending" : "ascending")
+                    << version << int(column) << descending << QString();
+            }
+        }
+        QTest::addRow("version %d, Lobster plc, newest first", version)
+            << version << int(DealColumn::Date) << true << QStringLiteral("Lobster plc");
+        QTest::addRow("version %d, \xC3\x84-Corp by amount", version)
+            << version << int(DealColumn::Amount) << false << QStringLiteral("\u00C4-Corp");
+        QTest::addRow("version %d, a security with no deals", version)
+            << version << int(DealColumn::Units) << true << QStringLiteral("Nobody");
+    }
+}
+
+// A view's pages, each going on from the last one's mark, give the deals
+// in the order the view asks (then in the order entered, the same way
+// round), and a deal's position is its place in it; in a file of either
+// version.
+void TestLedgerStore::viewPages()
+{
+    QFETCH(int, version);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QString, security);
+    if (version == 1) {
+        QStringList rows;
+        for (const Deal &d : viewDeals)
+            rows.append(
+                QStringLiteral("'%1', '%2', '%3', %4, %5, %6, %7, %8")
+                    .arg(dealDateText(d.date), d.security, QLatin1String(actionText(d.action)))
+                    .arg(d.units)
+                    .arg(d.price)
+                    .arg(d.fees.commission)
+                    .arg(d.fees.stampDuty)
+                    .arg(d.fees.levy));
+        QVERIFY(writeVersion1(path(), rows));
+    } else {
+        auto store = opened(path(), LedgerStore::Access::Write);
+        QVERIFY(store);
+        QVERIFY(addEvery(*store, viewDeals));
+    }
+    auto store = opened(path(), LedgerStore::Access::Read);
+    QVERIFY(store);
+    QCOMPARE(store->version(), version);
+
+    const DealView view { DealColumn(column), descending,
+        security.isEmpty() ? std::nullopt : std::optional<QString>(security) };
+    std::vector<StoredDeal> expected;
+    for (std::size_t i = 0; i < viewDeals.size(); ++i) {
+        if (!view.security || viewDeals[i].security == *view.security)
+            expected.push_back(StoredDeal { std::int64_t(i + 1), viewDeals[i] });
+    }
+    const auto key = [&](const Deal &d) -> QVariant {
+        switch (view.column) {
+        case DealColumn::Date:
+            return d.date;
+        case DealColumn::Security:
+            return d.security.toUtf8();
+        case DealColumn::Action:
+            return int(d.action);
+        case DealColumn::Units:
+            return qint64(d.units);
+        case DealColumn::Price:
+            return qint64(d.price);
+        case DealColumn::Commission:
+            return qint64(d.fees.commission);
+        case DealColumn::StampDuty:
+            return qint64(d.fees.stampDuty);
+        case DealColumn::Levy:
+            return qint64(d.fees.levy);
+        case DealColumn::Amount:
+            break;
+        }
+        const Pennies fees = feeTotal(d.fees);
+        return qint64(*dealValue(d.units, d.price) + (d.action == DealAction::Buy ? fees : -fees));
+    };
+    std::stable_sort(
+        expected.begin(), expected.end(), [&](const StoredDeal &a, const StoredDeal &b) {
+            const QVariant ka = key(a.deal);
+            const QVariant kb = key(b.deal);
+            const auto order = QVariant::compare(ka, kb);
+            if (order != QPartialOrdering::Equivalent)
+                return descending ? order == QPartialOrdering::Greater
+                                  : order == QPartialOrdering::Less;
+            return descending ? a.id > b.id : a.id < b.id;
+        });
+
+    std::int64_t count = -1;
+    QVERIFY(!store->count(view, count).failed());
+    QCOMPARE(count, std::int64_t(expected.size()));
+    std::vector<StoredDeal> shown;
+    std::optional<ViewMark> mark;
+    for (;;) {
+        std::vector<StoredDeal> page;
+        QVERIFY(!store->page(view, mark, 3, page).failed());
+        if (page.empty())
+            break;
+        QVERIFY(page.size() <= 3);
+        shown.insert(shown.end(), page.begin(), page.end());
+    }
+    QCOMPARE(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i].id, expected[i].id);
+        QCOMPARE(shown[i].deal, expected[i].deal);
+        std::int64_t row = -2;
+        QVERIFY(!store->position(view, shown[i].id, row).failed());
+        QCOMPARE(row, std::int64_t(i));
+    }
+    // A deal the view does not show has no place in it.
+    std::int64_t row = -2;
+    QVERIFY(!store->position(view, 999, row).failed());
+    QCOMPARE(row, std::int64_t(-1));
+
+    QStringList names;
+    QVERIFY(!store->securities(names).failed());
+    QCOMPARE(names,
+        (QStringList { u"Lobster plc"_qs, u"Mesopotamia"_qs, u"Zed"_qs, u"\u00C4-Corp"_qs }));
 }
 
 QTEST_GUILESS_MAIN(TestLedgerStore)

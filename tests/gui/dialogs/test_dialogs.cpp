@@ -349,6 +349,17 @@ private Q_SLOTS:
                 ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("explorer.png")))
                 .toByteArray());
         QCOMPARE(picture.size(), QSize(1000, 640));
+        // And the Holdings and gains window's.
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(TARNWICK_BUILT_HELP_FILE))
+                                .dir()
+                                .filePath(QStringLiteral("holdings.png")),
+            application.filePath(QStringLiteral("holdings.png"))));
+        QVERIFY(window->browser()->toHtml().contains(QStringLiteral("holdings.png")));
+        const QImage holdings = QImage::fromData(
+            window->browser()
+                ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("holdings.png")))
+                .toByteArray());
+        QCOMPARE(holdings.size(), QSize(980, 640));
         // Opened at its top, the contents page.
         QCOMPARE(window->browser()->verticalScrollBar()->value(), 0);
 

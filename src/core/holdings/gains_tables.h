@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/calc/types.h"
+#include "core/ledger/gains_report.h"
+#include "core/ledger/matching.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace tarnwick {
+
+// The Gains tab's list of tax years, newest first: each year's disposals,
+// proceeds, costs, gains, losses and net gain, as --gains-summary gives
+// them.
+class TaxYearsTable final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Year, Disposals, Proceeds, Costs, Gains, Losses, NetGain, Notes, Columns };
+
+    explicit TaxYearsTable(QObject *parent = nullptr);
+
+    void show(const std::vector<TaxYearTotals> &years, Currency currency);
+    // The year of a row (2024 for 2024-25); 0 for no row.
+    int yearAt(int row) const;
+    // The row of a year; -1 when it has none.
+    int rowOf(int year) const;
+    QString text(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<TaxYearTotals> m_years; // newest first
+    Currency m_currency = Currency::None;
+};
+
+// The disposals of the chosen tax year, in date order: the units, the
+// proceeds, the costs and the gain of each, and the rules that matched it.
+class DisposalsTable final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Date, Security, Units, Proceeds, Costs, Gain, MatchedBy, Notes, Columns };
+
+    explicit DisposalsTable(QObject *parent = nullptr);
+
+    void show(const Matching *matching, int year, Currency currency);
+    const Disposal *disposalAt(int row) const;
+    QString text(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const Matching *m_matching = nullptr;
+    std::vector<std::size_t> m_rows; // into the matching's disposals
+    Currency m_currency = Currency::None;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,556 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/holdings/holdings_window.h"
+
+#include "core/window/main_window_model.h"
+#include "core/window/tool_feed.h"
+#include "gui/common/focus.h"
+#include "gui/common/rings.h"
+#include "gui/holdings/deal_commands.h"
+#include "gui/holdings/deal_dialog.h"
+#include "gui/holdings/sale_plan_dialog.h"
+#include "gui/panels/trade_boxes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+namespace {
+
+QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    // Return presses a focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QTableView *makeTable(
+    const char *name, const QString &accessibleName, QAbstractItemModel *model, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setAccessibleName(accessibleName);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the buttons; the arrow keys move within it.
+    view->setTabKeyNavigation(false);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    // Rows of one height: a view over many thousands of rows lays none out.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setStretchLastSection(true);
+    // Every header and figure in full, at any font size: the columns as
+    // wide as the rows shown need, a few hundred at most.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setResizeContentsPrecision(256);
+    return view;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
+}
+
+// The "Price now" cell's editor: a box named for a screen reader after the
+// security of its row.
+class PriceNowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setObjectName(QStringLiteral("txtPriceNow"));
+        editor->setAccessibleName(
+            QStringLiteral("Price now of %1")
+                .arg(index.siblingAtColumn(HoldingsTable::Security).data().toString()));
+        return editor;
+    }
+};
+
+} // namespace
+
+HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
+    : ToolWindow(parent)
+    , m_main(main)
+    , m_model(main.root(), platform)
+{
+    setObjectName(QStringLiteral("frmHoldings"));
+    setWindowTitle(QStringLiteral("Holdings and gains"));
+    m_undo = new LedgerUndoStack(m_model, this);
+    // The trade's boxes, so that the window is complete whatever covers the
+    // main window and "Use in calculator" shows what it sent; made first,
+    // they come first as Tab goes through the window.
+    auto *tradeRow = new TradeRow(main, this);
+
+    m_ledger = new QLabel(this);
+    m_ledger->setObjectName(QStringLiteral("lblLedger"));
+    m_ledger->setAccessibleName(QStringLiteral("Ledger file"));
+    m_ledger->setWordWrap(true);
+    m_ledger->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabsHoldings"));
+    m_tabs->setAccessibleName(QStringLiteral("Deals, holdings and gains"));
+    auto *deals = new QWidget(m_tabs);
+    deals->setObjectName(QStringLiteral("pageDeals"));
+    auto *holdings = new QWidget(m_tabs);
+    holdings->setObjectName(QStringLiteral("pageHoldings"));
+    auto *gains = new QWidget(m_tabs);
+    gains->setObjectName(QStringLiteral("pageGains"));
+    buildDealsPage(deals);
+    buildHoldingsPage(holdings);
+    buildGainsPage(gains);
+    m_tabs->addTab(deals, QStringLiteral("&Deals"));
+    m_tabs->addTab(holdings, QStringLiteral("Holdi&ngs"));
+    m_tabs->addTab(gains, QStringLiteral("&Gains"));
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblHoldingsStatus"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setWordWrap(true);
+    auto *close = makeButton(QStringLiteral("C&lose"), "cmdHoldingsClose", this);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tradeRow);
+    layout->addWidget(m_ledger);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(bottom);
+
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(&m_model, &HoldingsModel::changed, this, &HoldingsWindow::refresh);
+    connect(&m_model, &HoldingsModel::tradeRequested, this, [this](const TradeTexts &trade) {
+        // The trade panel takes the holding, and shows it.
+        m_main.initcalc(trade.units, trade.initial, trade.selling);
+        m_main.focus2();
+    });
+    connect(m_undo, &QUndoStack::indexChanged, this, &HoldingsWindow::refreshUndo);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &HoldingsWindow::refreshUndo);
+    addKeys();
+    // A tab chosen from outside the tabs (Alt+N in a trade box) takes the
+    // keyboard to its page, as Ctrl+Tab does; the tabs themselves move it
+    // there already.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        QWidget *page = m_tabs->currentWidget();
+        const QWidget *focus = QApplication::focusWidget();
+        if (page && isActiveWindow() && !(focus && m_tabs->isAncestorOf(focus)))
+            focusFirstControl(page);
+    });
+
+    feedTool(main, this,
+        [this](const FeeSettings &fees, const TradeTexts &trade) { m_model.follow(fees, trade); });
+    refresh();
+    refreshUndo();
+    // The keyboard starts on the deals.
+    m_deals->setFocus();
+}
+
+QSize HoldingsWindow::openingSize() const
+{
+    return { 980, 640 };
+}
+
+HoldingsWindow::~HoldingsWindow()
+{
+    // The undo stack is a child, deleted after the model and the window's
+    // own parts are gone; its last signals, as it clears, must find no
+    // slot of a window half taken down.
+    disconnect(m_undo, nullptr, this, nullptr);
+    delete m_undo;
+}
+
+DealDialog *HoldingsWindow::dealDialog() const
+{
+    return m_dealDialog;
+}
+
+SalePlanDialog *HoldingsWindow::planDialog() const
+{
+    return m_planDialog;
+}
+
+void HoldingsWindow::buildDealsPage(QWidget *page)
+{
+    m_filter = new QComboBox(page);
+    m_filter->setObjectName(QStringLiteral("cboFilter"));
+    m_filter->setAccessibleName(QStringLiteral("Filter by security"));
+    m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto *filterLabel = new QLabel(QStringLiteral("Filter &by security"), page);
+    filterLabel->setBuddy(m_filter);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_filter);
+    filterRow->addStretch();
+
+    m_deals = makeTable("tblDeals", QStringLiteral("Deals"), &m_model.deals(), page);
+    m_deals->setSortingEnabled(true);
+    m_deals->horizontalHeader()->setSortIndicator(int(DealColumn::Date), Qt::DescendingOrder);
+
+    m_add = makeButton(QStringLiteral("&Add deal..."), "cmdAddDeal", page);
+    m_edit = makeButton(QStringLiteral("&Edit..."), "cmdEditDeal", page);
+    m_delete = makeButton(QStringLiteral("Dele&te"), "cmdDeleteDeal", page);
+    m_undoButton = makeButton(QStringLiteral("Undo"), "cmdUndo", page);
+    m_redoButton = makeButton(QStringLiteral("Redo"), "cmdRedo", page);
+    m_import = makeButton(QStringLiteral("&Import CSV..."), "cmdImportCsv", page);
+    m_export = makeButton(QStringLiteral("E&xport CSV..."), "cmdExportCsv", page);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(filterRow);
+    layout->addWidget(m_deals, 1);
+    // Two rows of buttons: the window fits a small screen at a large scale.
+    layout->addLayout(buttonRow({ m_add, m_edit, m_delete, m_undoButton, m_redoButton }));
+    layout->addLayout(buttonRow({ m_import, m_export }));
+
+    // Ctrl+Z and Ctrl+Shift+Z on the tabs, not in the trade's boxes above
+    // them, where they undo typing: a key that undoes a deal while the user
+    // corrects a box would be a surprise. They are the buttons' keys, so the
+    // buttons carry no letter of their own.
+    m_undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), m_tabs);
+    m_undoKey->setContext(Qt::WidgetWithChildrenShortcut);
+    m_redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), m_tabs);
+    m_redoKey->setContext(Qt::WidgetWithChildrenShortcut);
+
+    connect(m_filter, &QComboBox::activated, this, [this](int index) {
+        m_model.showSecurity(index <= 0 ? QString() : m_filter->itemText(index));
+    });
+    connect(m_add, &QPushButton::clicked, this, &HoldingsWindow::addDeal);
+    connect(m_edit, &QPushButton::clicked, this, &HoldingsWindow::editDeal);
+    connect(m_delete, &QPushButton::clicked, this, &HoldingsWindow::deleteDeal);
+    connect(m_deals, &QTableView::activated, this, &HoldingsWindow::editDeal);
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_deals);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &HoldingsWindow::deleteDeal);
+    const auto undo = [this] {
+        m_undo->undoChange();
+        showChangedRow();
+    };
+    const auto redo = [this] {
+        m_undo->redoChange();
+        showChangedRow();
+    };
+    connect(m_undoButton, &QPushButton::clicked, this, undo);
+    connect(m_undoKey, &QShortcut::activated, this, undo);
+    connect(m_redoButton, &QPushButton::clicked, this, redo);
+    connect(m_redoKey, &QShortcut::activated, this, redo);
+    connect(m_import, &QPushButton::clicked, &m_model, &HoldingsModel::importCsv);
+    connect(m_export, &QPushButton::clicked, &m_model, &HoldingsModel::exportCsv);
+    connect(m_deals->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &HoldingsWindow::refresh);
+}
+
+void HoldingsWindow::buildHoldingsPage(QWidget *page)
+{
+    m_holdings = makeTable("tblHoldings", QStringLiteral("Holdings"), &m_model.holdings(), page);
+    // Typing a price in a row's "Price now" cell, or F2 there, edits it.
+    m_holdings->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::DoubleClicked);
+    m_holdings->setItemDelegateForColumn(HoldingsTable::PriceNow, new PriceNowDelegate(m_holdings));
+    m_plan = makeButton(QStringLiteral("&Plan a sale..."), "cmdPlanSale", page);
+    m_use = makeButton(QStringLiteral("Use in &calculator"), "cmdUseInCalculator", page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_holdings, 1);
+    layout->addLayout(buttonRow({ m_plan, m_use }));
+    connect(m_plan, &QPushButton::clicked, this, &HoldingsWindow::planSale);
+    connect(m_use, &QPushButton::clicked, this, &HoldingsWindow::useInCalculator);
+    connect(m_holdings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &HoldingsWindow::refresh);
+}
+
+void HoldingsWindow::buildGainsPage(QWidget *page)
+{
+    m_years = makeTable("tblYears", QStringLiteral("Tax years"), &m_model.taxYears(), page);
+    m_disposals = makeTable(
+        "tblDisposals", QStringLiteral("Disposals of the year"), &m_model.disposals(), page);
+    m_working = new QPlainTextEdit(page);
+    m_working->setObjectName(QStringLiteral("txtWorking"));
+    m_working->setAccessibleName(QStringLiteral("Working of the disposal"));
+    m_working->setReadOnly(true);
+    m_working->setTabChangesFocus(true);
+    const auto label = [page](const QString &caption, QWidget *buddy) {
+        auto *l = new QLabel(caption, page);
+        l->setBuddy(buddy);
+        return l;
+    };
+    m_copySummary = makeButton(QStringLiteral("Copy su&mmary"), "cmdCopySummary", page);
+    m_saveSummary = makeButton(QStringLiteral("Save summa&ry as CSV..."), "cmdSaveSummary", page);
+    m_copyGains = makeButton(QStringLiteral("C&opy gains"), "cmdCopyGains", page);
+    m_saveGains = makeButton(QStringLiteral("Sa&ve gains as CSV..."), "cmdSaveGains", page);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(label(QStringLiteral("Tax &years"), m_years));
+    layout->addWidget(m_years, 2);
+    layout->addLayout(buttonRow({ m_copySummary, m_saveSummary }));
+    layout->addWidget(label(QStringLiteral("Disposals o&f the year"), m_disposals));
+    layout->addWidget(m_disposals, 3);
+    layout->addLayout(buttonRow({ m_copyGains, m_saveGains }));
+    layout->addWidget(label(QStringLiteral("&Working of the disposal"), m_working));
+    layout->addWidget(m_working, 3);
+
+    connect(m_years->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            if (current.isValid())
+                m_model.chooseYear(current.row());
+        });
+    connect(m_disposals->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            if (!current.isValid())
+                return;
+            m_model.chooseDisposal(current.row());
+            m_working->setPlainText(m_model.working().join(QLatin1Char('\n')));
+        });
+    connect(m_copySummary, &QPushButton::clicked, this,
+        [this] { QGuiApplication::clipboard()->setText(m_model.copySummary()); });
+    connect(m_copyGains, &QPushButton::clicked, this,
+        [this] { QGuiApplication::clipboard()->setText(m_model.copyGains()); });
+    connect(m_saveSummary, &QPushButton::clicked, &m_model, &HoldingsModel::saveSummaryCsv);
+    connect(m_saveGains, &QPushButton::clicked, &m_model, &HoldingsModel::saveGainsCsv);
+}
+
+void HoldingsWindow::addKeys()
+{
+    // The tabs from anywhere in the window, as in the main window.
+    const auto key = [this](const QKeySequence &keys, int step) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { stepTab(step); });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+}
+
+void HoldingsWindow::stepTab(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+    focusFirstControl(m_tabs->currentWidget());
+}
+
+void HoldingsWindow::showEvent(QShowEvent *event)
+{
+    // The ledger is opened as the window first shows, not as it is made: a
+    // File menu command may choose another first.
+    if (!m_model.tried())
+        m_model.openRemembered();
+    ToolWindow::showEvent(event);
+}
+
+void HoldingsWindow::openLedger()
+{
+    m_model.openLedger();
+}
+
+void HoldingsWindow::newLedger()
+{
+    m_model.newLedger();
+}
+
+int HoldingsWindow::currentRow(QTableView *view) const
+{
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void HoldingsWindow::refresh()
+{
+    m_ledger->setText(m_model.ledgerNote());
+
+    // The filter: every security, or one; the choice stays while it exists.
+    QStringList items { QStringLiteral("All securities") };
+    items += m_model.securities();
+    QStringList shown;
+    for (int i = 0; i < m_filter->count(); ++i)
+        shown.append(m_filter->itemText(i));
+    if (shown != items) {
+        const auto &security = m_model.deals().view().security;
+        m_filter->clear();
+        m_filter->addItems(items);
+        m_filter->setCurrentIndex(security ? std::max(0, int(items.indexOf(*security))) : 0);
+    }
+
+    // A table that has rows has one chosen, so that its buttons work
+    // whichever way the keyboard came to them.
+    for (QTableView *view : { m_deals, m_holdings }) {
+        if (view->model()->rowCount() > 0 && currentRow(view) < 0)
+            view->setCurrentIndex(view->model()->index(0, 0));
+    }
+    const bool canChange = m_model.canChange();
+    const bool dealChosen = m_model.deals().dealAt(currentRow(m_deals)) != nullptr;
+    m_add->setEnabled(canChange);
+    m_import->setEnabled(canChange);
+    m_edit->setEnabled(canChange && dealChosen);
+    m_delete->setEnabled(canChange && dealChosen);
+    m_export->setEnabled(m_model.isOpen());
+    const bool holdingChosen = m_model.holdings().holdingAt(currentRow(m_holdings)) != nullptr;
+    m_plan->setEnabled(canChange && holdingChosen && !m_model.figuresPending());
+    m_use->setEnabled(holdingChosen);
+
+    // The year chosen, and its first disposal.
+    const int yearRow = m_model.taxYears().rowOf(m_model.chosenYear());
+    if (yearRow >= 0 && currentRow(m_years) != yearRow)
+        m_years->setCurrentIndex(m_model.taxYears().index(yearRow, 0));
+    if (m_model.disposals().rowCount() > 0 && currentRow(m_disposals) < 0)
+        m_disposals->setCurrentIndex(m_model.disposals().index(0, 0));
+    const QString working = m_model.working().join(QLatin1Char('\n'));
+    if (m_working->toPlainText() != working)
+        m_working->setPlainText(working);
+    const bool years = m_model.taxYears().rowCount() > 0;
+    m_copySummary->setEnabled(years);
+    m_saveSummary->setEnabled(years);
+    m_copyGains->setEnabled(years);
+    m_saveGains->setEnabled(years);
+
+    m_status->setText(m_model.figuresNote().isEmpty() ? m_model.status() : m_model.figuresNote());
+    if (m_dealDialog)
+        m_dealDialog->setSchedule(m_model.fees());
+    if (m_planDialog)
+        m_planDialog->setSchedule(m_model.fees());
+    refreshUndo();
+}
+
+void HoldingsWindow::refreshUndo()
+{
+    const bool canChange = m_model.canChange();
+    const bool canUndo = canChange && m_undo->canUndo();
+    const bool canRedo = canChange && m_undo->canRedo();
+    m_undoButton->setEnabled(canUndo);
+    m_undoKey->setEnabled(canUndo);
+    m_redoButton->setEnabled(canRedo);
+    m_redoKey->setEnabled(canRedo);
+    // What the buttons would undo and redo, for the pointer and a screen
+    // reader.
+    const QString undoText = canUndo ? QStringLiteral("Undo ") + m_undo->undoText() : QString();
+    const QString redoText = canRedo ? QStringLiteral("Redo ") + m_undo->redoText() : QString();
+    m_undoButton->setToolTip(undoText);
+    m_undoButton->setAccessibleDescription(undoText);
+    m_redoButton->setToolTip(redoText);
+    m_redoButton->setAccessibleDescription(redoText);
+}
+
+void HoldingsWindow::showChangedRow()
+{
+    const int row = m_model.changedRow();
+    if (row < 0)
+        return;
+    const QModelIndex index = m_model.deals().index(row, 0);
+    m_deals->setCurrentIndex(index);
+    m_deals->scrollTo(index);
+}
+
+void HoldingsWindow::openDialog(QDialog *dialog)
+{
+    // Closed, it hands the keyboard back to this window, where the user was,
+    // as the program's other dialogs do: not every desktop does it.
+    connect(dialog, &QDialog::finished, this, [this] {
+        activateWindow();
+        raise();
+    });
+    dialog->show();
+}
+
+void HoldingsWindow::addDeal()
+{
+    if (!m_model.canChange())
+        return;
+    auto *dialog = new DealDialog(
+        QStringLiteral("Add deal"), m_model.newDealForm(), m_model.securities(), this);
+    m_dealDialog = dialog;
+    connect(dialog, &DealDialog::saved, this, [this, dialog](const Deal &deal) {
+        const auto change = m_model.addDeal(deal);
+        if (!change)
+            return; // the box said why; the form keeps what was typed
+        m_undo->pushDone(*change);
+        dialog->accept();
+        m_tabs->setCurrentIndex(0);
+        showChangedRow();
+        m_deals->setFocus();
+    });
+    openDialog(dialog);
+}
+
+void HoldingsWindow::editDeal()
+{
+    const int row = currentRow(m_deals);
+    const auto form = m_model.canChange() ? m_model.editForm(row) : std::nullopt;
+    if (!form)
+        return;
+    auto *dialog = new DealDialog(QStringLiteral("Edit deal"), *form, m_model.securities(), this);
+    m_dealDialog = dialog;
+    connect(dialog, &DealDialog::saved, this, [this, dialog, row](const Deal &deal) {
+        const auto change = m_model.editDeal(row, deal);
+        if (!change)
+            return;
+        m_undo->pushDone(*change);
+        dialog->accept();
+        showChangedRow();
+        m_deals->setFocus();
+    });
+    openDialog(dialog);
+}
+
+void HoldingsWindow::deleteDeal()
+{
+    const int row = currentRow(m_deals);
+    if (!m_model.canChange() || row < 0)
+        return;
+    const auto change = m_model.deleteDeal(row);
+    if (!change)
+        return;
+    m_undo->pushDone(*change);
+    // The row that took its place, or the last.
+    const int rows = m_model.deals().rowCount();
+    if (rows > 0)
+        m_deals->setCurrentIndex(m_model.deals().index(std::min(row, rows - 1), 0));
+}
+
+void HoldingsWindow::planSale()
+{
+    const auto plan = m_model.planSale(currentRow(m_holdings));
+    if (!plan || !m_model.canChange())
+        return;
+    auto *dialog = new SalePlanDialog(*plan, this);
+    m_planDialog = dialog;
+    connect(dialog, &SalePlanDialog::recorded, this, [this, dialog](const Deal &deal) {
+        const auto change = m_model.addDeal(deal);
+        if (!change)
+            return;
+        m_undo->pushDone(*change);
+        dialog->accept();
+        m_holdings->setFocus();
+    });
+    openDialog(dialog);
+}
+
+void HoldingsWindow::useInCalculator()
+{
+    m_model.useInCalculator(currentRow(m_holdings));
+}
+
+} // namespace tarnwick
