@@ -289,13 +289,8 @@ bool HoldingsModel::undo(const LedgerChange &change)
         e = m_store->restore(change.id, change.before);
         break;
     }
-    if (e.failed()) {
-        ledgerFailed(e);
-        return false;
-    }
-    changedDeal(change.kind == LedgerChange::Kind::Add ? std::nullopt
-                                                       : std::optional<std::int64_t>(change.id));
-    return true;
+    return changeDone(
+        e, change.kind == LedgerChange::Kind::Add ? std::nullopt : std::optional(change.id));
 }
 
 bool HoldingsModel::redo(const LedgerChange &change)
@@ -315,12 +310,17 @@ bool HoldingsModel::redo(const LedgerChange &change)
         e = m_store->remove(change.id, removed);
         break;
     }
+    return changeDone(
+        e, change.kind == LedgerChange::Kind::Delete ? std::nullopt : std::optional(change.id));
+}
+
+bool HoldingsModel::changeDone(const LedgerError &e, std::optional<std::int64_t> id)
+{
     if (e.failed()) {
         ledgerFailed(e);
         return false;
     }
-    changedDeal(change.kind == LedgerChange::Kind::Delete ? std::nullopt
-                                                          : std::optional<std::int64_t>(change.id));
+    changedDeal(id);
     return true;
 }
 

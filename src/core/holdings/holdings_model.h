@@ -176,6 +176,9 @@ private:
     // After a change: the deals read again, showing the deal id, and the
     // figures worked out again.
     void changedDeal(std::optional<std::int64_t> id);
+    // An undone or redone change: a failure reported, else the deal (or
+    // none, when it is gone) shown.
+    bool changeDone(const LedgerError &e, std::optional<std::int64_t> id);
     void readSecurities();
     void refreshFigures();
     void applyFigures(std::uint64_t generation, LedgerFigures figures);

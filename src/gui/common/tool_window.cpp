@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -102,6 +103,14 @@ const QWidget *ownerOf(const QWidget *window)
     while (window && window->parentWidget())
         window = window->parentWidget()->window();
     return window;
+}
+
+QPushButton *toolButton(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(true);
+    return button;
 }
 
 } // namespace tarnwick

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QPushButton;
+
 namespace tarnwick {
 
 // A window of its own beside the main window, never modal: the compare
@@ -39,6 +41,10 @@ private:
     bool m_frameGuessed = false;
     bool m_placed = false;
 };
+
+// A tool window's button, named for tests: Return presses it when it has
+// the keyboard, as Space does.
+QPushButton *toolButton(const QString &caption, const char *name, QWidget *parent);
 
 // The window a window belongs to: its owner's owner, up to the one that has
 // none (the main window for the program's dialogs and tool windows).

@@ -17,19 +17,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    // Return presses a focused button, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
-
-} // namespace
-
 CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget *parent)
     : ToolWindow(parent)
     , m_model(main.root(), platform,
@@ -37,11 +24,11 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
               return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
           })
     , m_table(new QTableWidget(this))
-    , m_add(makeButton(QStringLiteral("&Add..."), "compareAdd", this))
-    , m_remove(makeButton(QStringLiteral("&Remove"), "compareRemove", this))
-    , m_copy(makeButton(QStringLiteral("&Copy"), "compareCopy", this))
-    , m_saveCsv(makeButton(QStringLiteral("Save as CS&V..."), "compareSaveCsv", this))
-    , m_close(makeButton(QStringLiteral("C&lose"), "compareClose", this))
+    , m_add(toolButton(QStringLiteral("&Add..."), "compareAdd", this))
+    , m_remove(toolButton(QStringLiteral("&Remove"), "compareRemove", this))
+    , m_copy(toolButton(QStringLiteral("&Copy"), "compareCopy", this))
+    , m_saveCsv(toolButton(QStringLiteral("Save as CS&V..."), "compareSaveCsv", this))
+    , m_close(toolButton(QStringLiteral("C&lose"), "compareClose", this))
 {
     setObjectName(QStringLiteral("compareWindow"));
     setWindowTitle(QStringLiteral("Compare schedules"));

@@ -30,15 +30,6 @@ namespace tarnwick {
 
 namespace {
 
-QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    // Return presses a focused button, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
-
 QTableView *makeTable(
     const char *name, const QString &accessibleName, QAbstractItemModel *model, QWidget *parent)
 {
@@ -132,7 +123,7 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
     m_status->setObjectName(QStringLiteral("lblHoldingsStatus"));
     m_status->setAccessibleName(QStringLiteral("Status"));
     m_status->setWordWrap(true);
-    auto *close = makeButton(QStringLiteral("C&lose"), "cmdHoldingsClose", this);
+    auto *close = toolButton(QStringLiteral("C&lose"), "cmdHoldingsClose", this);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
     bottom->addWidget(close);
@@ -212,13 +203,13 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
     m_deals->setSortingEnabled(true);
     m_deals->horizontalHeader()->setSortIndicator(int(DealColumn::Date), Qt::DescendingOrder);
 
-    m_add = makeButton(QStringLiteral("&Add deal..."), "cmdAddDeal", page);
-    m_edit = makeButton(QStringLiteral("&Edit..."), "cmdEditDeal", page);
-    m_delete = makeButton(QStringLiteral("Dele&te"), "cmdDeleteDeal", page);
-    m_undoButton = makeButton(QStringLiteral("Undo"), "cmdUndo", page);
-    m_redoButton = makeButton(QStringLiteral("Redo"), "cmdRedo", page);
-    m_import = makeButton(QStringLiteral("&Import CSV..."), "cmdImportCsv", page);
-    m_export = makeButton(QStringLiteral("E&xport CSV..."), "cmdExportCsv", page);
+    m_add = toolButton(QStringLiteral("&Add deal..."), "cmdAddDeal", page);
+    m_edit = toolButton(QStringLiteral("&Edit..."), "cmdEditDeal", page);
+    m_delete = toolButton(QStringLiteral("Dele&te"), "cmdDeleteDeal", page);
+    m_undoButton = toolButton(QStringLiteral("Undo"), "cmdUndo", page);
+    m_redoButton = toolButton(QStringLiteral("Redo"), "cmdRedo", page);
+    m_import = toolButton(QStringLiteral("&Import CSV..."), "cmdImportCsv", page);
+    m_export = toolButton(QStringLiteral("E&xport CSV..."), "cmdExportCsv", page);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(filterRow);
@@ -271,8 +262,8 @@ void HoldingsWindow::buildHoldingsPage(QWidget *page)
     m_holdings->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::DoubleClicked);
     m_holdings->setItemDelegateForColumn(HoldingsTable::PriceNow, new PriceNowDelegate(m_holdings));
-    m_plan = makeButton(QStringLiteral("&Plan a sale..."), "cmdPlanSale", page);
-    m_use = makeButton(QStringLiteral("Use in &calculator"), "cmdUseInCalculator", page);
+    m_plan = toolButton(QStringLiteral("&Plan a sale..."), "cmdPlanSale", page);
+    m_use = toolButton(QStringLiteral("Use in &calculator"), "cmdUseInCalculator", page);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_holdings, 1);
     layout->addLayout(buttonRow({ m_plan, m_use }));
@@ -297,10 +288,10 @@ void HoldingsWindow::buildGainsPage(QWidget *page)
         l->setBuddy(buddy);
         return l;
     };
-    m_copySummary = makeButton(QStringLiteral("Copy su&mmary"), "cmdCopySummary", page);
-    m_saveSummary = makeButton(QStringLiteral("Save summa&ry as CSV..."), "cmdSaveSummary", page);
-    m_copyGains = makeButton(QStringLiteral("C&opy gains"), "cmdCopyGains", page);
-    m_saveGains = makeButton(QStringLiteral("Sa&ve gains as CSV..."), "cmdSaveGains", page);
+    m_copySummary = toolButton(QStringLiteral("Copy su&mmary"), "cmdCopySummary", page);
+    m_saveSummary = toolButton(QStringLiteral("Save summa&ry as CSV..."), "cmdSaveSummary", page);
+    m_copyGains = toolButton(QStringLiteral("C&opy gains"), "cmdCopyGains", page);
+    m_saveGains = toolButton(QStringLiteral("Sa&ve gains as CSV..."), "cmdSaveGains", page);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label(QStringLiteral("Tax &years"), m_years));
