@@ -45,17 +45,24 @@ def csv_field(text):
 
 
 def random_ledger(rng, deals):
-    rows = []
+    import datetime
+    day0 = 733000  # 2007-11-25
+    days = sorted(day0 + rng.randrange(0, 365 * 19) for _ in range(deals))
     held = {}
-    day0 = 733000  # ordinal day of 2007-11
-    for _ in range(deals):
+    rows = []
+    for day in days:
         sec = rng.choice(SECURITIES)
-        day = day0 + rng.randrange(0, 365 * 19)
-        # Mostly buys early, sells later; now and then a sale of more than is held.
-        sell = rng.random() < 0.45
-        units_whole = rng.choice([1, 10, 100, 250, 1000, 1500, 5000, 12345, 100000])
-        frac = rng.choice(["", "", "", ".5", ".25", ".000001", ".123456"])
-        units = f"{units_whole}{frac}"
+        have = held.get(sec, 0)
+        # Mostly what is held or less; now and then more, which is an error.
+        sell = have > 0 and rng.random() < 0.45
+        if sell and rng.random() < 0.95:
+            micro = rng.randrange(1, have + 1)
+        else:
+            whole = rng.choice([1, 10, 100, 250, 1000, 1500, 5000, 12345, 100000])
+            frac = rng.choice([0, 0, 0, 500000, 250000, 1, 123456])
+            micro = whole * 1000000 + frac
+        held[sec] = have - micro if sell else have + micro
+        units = f"{micro // 1000000}.{micro % 1000000:06d}".rstrip("0").rstrip(".")
         price = rng.choice(["0.01", "0.5", "1", "1.5", "4.015", "4.10", "5.2", "12.345678",
                             "0.000123", "250", "1000.5"])
         fees = []
@@ -67,10 +74,12 @@ def random_ledger(rng, deals):
                 fees.append("0")
             else:
                 fees.append(f"{rng.randrange(0, 20000) / 100:.2f}")
-        import datetime
         date = datetime.date.fromordinal(day).isoformat()
         rows.append(",".join([date, csv_field(sec), "sell" if sell else "buy", units, price] + fees))
-        held[sec] = held.get(sec, 0) + (-1 if sell else 1)
+    # The file's order is not the ledger's: some rows shuffled.
+    for _ in range(len(rows) // 10):
+        i, j = rng.randrange(len(rows)), rng.randrange(len(rows))
+        rows[i], rows[j] = rows[j], rows[i]
     return "date,security,action,units,price,commission,stamp_duty,levy\n" + "\n".join(rows) + "\n"
 
 
