@@ -15,6 +15,7 @@ under test (--import), then read back by every ledger command.
 import argparse
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -86,8 +87,10 @@ def random_ledger(rng, deals):
 def run(calc, args, cwd, out_dir, name):
     p = subprocess.run([calc] + args, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
                        env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="UTC"))
+    # A results file's first line is the time it was made.
+    stdout = re.sub(rb"^Data saved:\t\t[^\r\n]*", b"Data saved:\t\t<time>", p.stdout)
     with open(os.path.join(out_dir, name + ".out"), "wb") as f:
-        f.write(p.stdout)
+        f.write(stdout)
     with open(os.path.join(out_dir, name + ".err"), "wb") as f:
         # Paths of the temporary folder are the same in both runs (cwd is
         # given relative), but stay safe against absolute ones.
@@ -143,7 +146,8 @@ def main():
         compare += ["--compare", sched + ".txt"]
     compare += ["--compare", "missing.txt", "--compare", "trades.csv"]
     for i, (u, p, sp) in enumerate(trades):
-        run(calc, ["--settings", "default.txt"] + compare + [u, p, sp], work, out, f"compare-{i}")
+        # The fee panel's schedule is the default one: --compare takes no --settings.
+        run(calc, compare + [u, p, sp], work, out, f"compare-{i}")
 
     # Ledgers: as CSV, then imported into a database and read back.
     for n in range(a.ledgers):
