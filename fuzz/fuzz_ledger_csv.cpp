@@ -8,9 +8,9 @@
 // gains CSV with its thirteen fields on every row.
 #include "fuzz_support.h"
 
+#include "core/calc/deal_fees.h"
 #include "core/calc/trade_csv.h"
 #include "core/files/csv_reader.h"
-#include "core/ledger/deal_fees.h"
 #include "core/ledger/gains_report.h"
 #include "core/ledger/holdings.h"
 #include "core/ledger/ledger_import.h"

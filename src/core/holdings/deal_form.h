@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/deal_fees.h"
 #include "core/calc/types.h"
 #include "core/ledger/deal.h"
-#include "core/ledger/deal_fees.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/ledger/deal_fees.h"
+#include "core/calc/deal_fees.h"
 #include "core/ledger/ledger_csv.h"
 
 #include <QString>

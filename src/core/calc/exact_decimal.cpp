@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/ledger/exact_decimal.h"
+#include "core/calc/exact_decimal.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/ledger/deal_fees.h"
+#include "core/calc/deal_fees.h"
 
 #include "core/calc/request.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/exact_decimal.h"
 #include "core/calc/types.h"
 #include "core/ledger/deal.h"
-#include "core/ledger/exact_decimal.h"
 
 #include <QString>
 

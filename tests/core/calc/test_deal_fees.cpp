@@ -2,9 +2,9 @@
 // The fees of one deal from a schedule: the engine's own lines, worked out
 // exactly on the typed numbers and rounded half away from zero to the penny.
 #include "calc_fixtures.h"
+#include "core/calc/deal_fees.h"
 #include "core/calc/engine.h"
 #include "core/calc/request.h"
-#include "core/ledger/deal_fees.h"
 
 #include <QTest>
 
