@@ -40,6 +40,8 @@ public:
 
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int compare(const ExactDecimal &a, const ExactDecimal &b);
+    // Equal values: the digits are kept without leading or trailing zeros.
+    friend bool operator==(const ExactDecimal &, const ExactDecimal &) = default;
 
     // "-125e-4": for messages and tests.
     std::string text() const;

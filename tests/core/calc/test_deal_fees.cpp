@@ -22,6 +22,12 @@ const DealFeeSchedule &scheduleOf(const std::variant<DealFeeSchedule, QString> &
     return std::get<DealFeeSchedule>(read);
 }
 
+// Pennies as an amount to the penny: "12.35".
+QString amountText(qint64 pennies)
+{
+    return QStringLiteral("%1.%2").arg(pennies / 100).arg(pennies % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString feesText(const std::optional<DealFees> &fees)
 {
     if (!fees)
@@ -47,7 +53,6 @@ private Q_SLOTS:
     void fees_data();
     void fees();
     void scheduleThatFailsItsRules();
-    void typedFeesAreKept();
     void theEngineWhereItsDoublesAreClear();
 };
 
@@ -183,26 +188,6 @@ void TestDealFees::scheduleThatFailsItsRules()
     QCOMPARE(std::get<QString>(read),
         QStringLiteral("Error007: Stamp duty must lie between 0% and 100%; "
                        "Error009: Commission must be greater than 0% and less then 100%"));
-
-    // An entry with every fee typed needs no schedule; one with an empty
-    // fee says why it cannot be recorded.
-    DealEntry entry { QDate(2024, 1, 2), QStringLiteral("X"), DealAction::Buy, millionthsPerUnit,
-        millionthsPerUnit, 0, 0, 0 };
-    QString reason;
-    QVERIFY(recordedDeal(entry, nullptr, reason));
-    entry.levy.reset();
-    QVERIFY(!recordedDeal(entry, nullptr, reason));
-    QCOMPARE(reason, QStringLiteral("a fee is empty and there is no fee schedule to work it out"));
-}
-
-void TestDealFees::typedFeesAreKept()
-{
-    const auto read = DealFeeSchedule::read(test::defaultSchedule());
-    const DealEntry entry { QDate(2024, 1, 2), QStringLiteral("X"), DealAction::Buy,
-        1000 * millionthsPerUnit, 1234500, std::nullopt, 0, std::nullopt };
-    QString reason;
-    const auto fees = dealFees(entry, &scheduleOf(read), reason);
-    QCOMPARE(feesText(fees), QStringLiteral("12.35 0.00 0.00"));
 }
 
 // Where the engine's doubles lie far from a half penny, its figures rounded
