@@ -24,7 +24,8 @@ ScheduleSource readSchedule(const QString &path)
         source.problem = fileErrorLine(path, checked.error);
     else if (!checked.fees)
         source.problem = checked.problem;
-    source.fees = checked.fees;
+    else
+        source.schedule = readFeeSchedule(*checked.fees);
     return source;
 }
 
@@ -57,27 +58,28 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
     ScheduleColumn column;
     column.path = source.path;
     column.name = source.path.isEmpty() ? currentName() : QFileInfo(source.path).fileName();
-    if (!source.fees) {
+    if (!source.schedule) {
         column.problems = QStringList { source.problem };
         return column;
     }
-    const FeeSettings &fees = *source.fees;
-    column.currency = fees.pubcurrency;
+    const FeeSchedule &schedule = *source.schedule;
+    column.currency = schedule.currency;
     RequestResult result;
-    runRequest(tradeInputs(fees, trade), result);
+    runRequest(tradeInputs(schedule.inputs, trade), result);
     if (result.outcome != RequestOutcome::Calculated) {
         column.problems = errorMessages(result.errors);
         return column;
     }
     const CalcResults &r = result.results;
-    const auto exact = answerPrice(answerRequest(fees, trade.units, trade.initial), PriceTarget {});
+    const auto exact
+        = answerPrice(answerRequest(schedule.inputs, trade.units, trade.initial), PriceTarget {});
     for (const FigureRow *figure : comparisonFigures()) {
         if (figure->value) {
             const double value = figure->value(r);
-            column.figures.append(formatFigure(value, figure->kind, fees.pubcurrency));
+            column.figures.append(formatFigure(value, figure->kind, schedule.currency));
             column.plainFigures.append(plainFigure(value, figure->kind));
         } else if (exact) { // the exact break-even
-            column.figures.append(formatFigure(priceOf(*exact), figure->kind, fees.pubcurrency));
+            column.figures.append(formatFigure(priceOf(*exact), figure->kind, schedule.currency));
             column.plainFigures.append(plainFigure(priceOf(*exact), figure->kind));
         } else {
             column.figures.append(noAnswerText());
@@ -99,8 +101,8 @@ std::vector<ScheduleColumn> compareSchedules(
 
     std::optional<Currency> ranked;
     for (const ScheduleSource &source : schedules) {
-        if (source.path.isEmpty() && source.fees) {
-            ranked = source.fees->pubcurrency;
+        if (source.path.isEmpty() && source.schedule) {
+            ranked = source.schedule->currency;
             break;
         }
     }

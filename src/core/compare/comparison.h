@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
 
 #include <QByteArray>
@@ -17,14 +18,14 @@ namespace tarnwick {
 struct ScheduleSource
 {
     QString path; // empty for the fee panel; a file's path as given
-    std::optional<FeeSettings> fees; // none when the file gave no schedule
+    std::optional<FeeSchedule> schedule; // none when the file gave no schedule
     // Why not: "<path>: no such file" for a file that could not be read,
     // "Not a schedule file: <path> (line N: ...)" for one that is no
     // schedule (see schedule_check.h).
     QString problem;
 };
 
-// A schedule file, read and checked as a schedule.
+// A schedule file, checked as a schedule and read as the fee panel's is.
 ScheduleSource readSchedule(const QString &path);
 
 // One column of the comparison.

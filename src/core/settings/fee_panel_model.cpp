@@ -235,6 +235,18 @@ FeeSettings FeePanelModel::feeSettings() const
     return s;
 }
 
+FeeSchedule FeePanelModel::schedule() const
+{
+    // pubcurrency is written directly, outside the change scopes: the
+    // settings are compared, not the changes counted.
+    FeeSettings settings = feeSettings();
+    if (!m_schedule || m_schedule->first != settings) {
+        FeeSchedule read = readFeeSchedule(settings);
+        m_schedule.emplace(std::move(settings), std::move(read));
+    }
+    return m_schedule->second;
+}
+
 CalcInputs FeePanelModel::findvals(double numunits, double startprice, double endprice) const
 {
     return tarnwick::findvals(feeSettings(), numunits, startprice, endprice);

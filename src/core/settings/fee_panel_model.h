@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
 
 #include <QString>
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -92,6 +95,9 @@ public:
 
     // The six switches, the six texts and pubcurrency.
     FeeSettings feeSettings() const;
+    // The schedule the tools take: feeSettings() read by readFeeSchedule,
+    // once for each state of the panel however often it is asked for.
+    FeeSchedule schedule() const;
     // The calculation inputs for this panel's schedule and one trade.
     CalcInputs findvals(double numunits, double startprice, double endprice) const;
 
@@ -113,6 +119,8 @@ private:
     CurrencyCaptions m_captions;
     std::vector<std::function<void()>> m_changed;
     int m_depth = 0;
+    // The last schedule read, with the settings it was read from.
+    mutable std::optional<std::pair<FeeSettings, FeeSchedule>> m_schedule;
 };
 
 // A row's name without the currency: "Flat Commission", "Commission Rate

@@ -29,8 +29,9 @@ std::unique_ptr<CompareModel> fedModel(MainWindowModel &main, Platform &platform
               return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
           });
     CompareModel *fed = model.get();
-    feedTool(main, fed,
-        [fed](const FeeSettings &fees, const TradeTexts &trade) { fed->follow(fees, trade); });
+    feedTool(main, fed, [fed](const FeeSchedule &schedule, const TradeTexts &trade) {
+        fed->follow(schedule, trade);
+    });
     return model;
 }
 
@@ -56,9 +57,11 @@ private Q_SLOTS:
     void threeSchedulesSideBySide()
     {
         const std::vector<ScheduleSource> sources {
-            { QString(), test::defaultSchedule(), QString() },
-            { QStringLiteral("/brokers/flat 12.txt"), test::flatSchedule(), QString() },
-            { QStringLiteral("/brokers/rate.txt"), test::rateWithoutMaximum(), QString() },
+            { QString(), readFeeSchedule(test::defaultSchedule()), QString() },
+            { QStringLiteral("/brokers/flat 12.txt"), readFeeSchedule(test::flatSchedule()),
+                QString() },
+            { QStringLiteral("/brokers/rate.txt"), readFeeSchedule(test::rateWithoutMaximum()),
+                QString() },
         };
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QCOMPARE(columns.size(), std::size_t(3));
@@ -117,10 +120,10 @@ private Q_SLOTS:
         });
         std::vector<ScheduleSource> sources;
         if (withCurrent)
-            sources.push_back({ QString(), test::defaultSchedule(), QString() });
-        sources.push_back({ u"us.txt"_qs, dollars, QString() });
-        sources.push_back({ u"flat.txt"_qs, test::flatSchedule(), QString() });
-        sources.push_back({ u"same.txt"_qs, test::defaultSchedule(), QString() });
+            sources.push_back({ QString(), readFeeSchedule(test::defaultSchedule()), QString() });
+        sources.push_back({ u"us.txt"_qs, readFeeSchedule(dollars), QString() });
+        sources.push_back({ u"flat.txt"_qs, readFeeSchedule(test::flatSchedule()), QString() });
+        sources.push_back({ u"same.txt"_qs, readFeeSchedule(test::defaultSchedule()), QString() });
         sources.push_back({ u"gone.txt"_qs, std::nullopt, u"gone.txt: no such file"_qs });
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QStringList shown;
@@ -130,10 +133,10 @@ private Q_SLOTS:
         QCOMPARE(columns[withCurrent ? 1 : 0].figures.last(), QStringLiteral("$973.00"));
 
         // A tie in the ranked currency marks both.
-        const std::vector<ScheduleColumn> tie
-            = compareSchedules({ { QString(), test::flatSchedule(), QString() },
-                                   { u"flat.txt"_qs, test::flatSchedule(), QString() } },
-                workedExample);
+        const std::vector<ScheduleColumn> tie = compareSchedules(
+            { { QString(), readFeeSchedule(test::flatSchedule()), QString() },
+                { u"flat.txt"_qs, readFeeSchedule(test::flatSchedule()), QString() } },
+            workedExample);
         QVERIFY(tie[0].cheapest);
         QVERIFY(tie[1].cheapest);
     }
@@ -147,8 +150,9 @@ private Q_SLOTS:
         const FeeSettings zeroRate
             = test::defaultScheduleWith([](FeeSettings &f) { f.txtCommission = u"0"_qs; });
         const std::vector<ScheduleColumn> columns = compareSchedules(
-            { { QString(), test::flatSchedule(), QString() }, readSchedule(missing),
-                { QStringLiteral("zero.txt"), zeroRate, QString() } },
+            { { QString(), readFeeSchedule(test::flatSchedule()), QString() },
+                readSchedule(missing),
+                { QStringLiteral("zero.txt"), readFeeSchedule(zeroRate), QString() } },
             workedExample);
         QVERIFY(columns[0].cheapest);
         QCOMPARE(columns[1].figures, QStringList());
@@ -174,13 +178,14 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("default.txt"));
         QVERIFY(test::writeFile(path, defaultFile));
         const ScheduleSource read = readSchedule(path);
-        QVERIFY(read.fees);
-        QCOMPARE(
-            *read.fees, test::defaultScheduleWith([](FeeSettings &f) { f.txtFlat = u"12"_qs; }));
+        QVERIFY(read.schedule);
+        QCOMPARE(*read.schedule, readFeeSchedule(test::defaultScheduleWith([](FeeSettings &f) {
+            f.txtFlat = u"12"_qs;
+        })));
         const QString cut = m_dir.filePath(QStringLiteral("cut.txt"));
         QVERIFY(test::writeFile(cut, QByteArrayLiteral("1.00\r\n")));
         const ScheduleSource cutShort = readSchedule(cut);
-        QVERIFY(!cutShort.fees);
+        QVERIFY(!cutShort.schedule);
         QCOMPARE(cutShort.problem,
             QStringLiteral("Not a schedule file: %1 (line 2: missing, the file ends after line 1)")
                 .arg(cut));
