@@ -85,7 +85,16 @@ void FeePanelModel::click(FeeRow r)
 void FeePanelModel::setText(FeeRow r, const QString &text)
 {
     ChangeScope scope(*this);
-    at(r).text = withoutLineBreaks(text);
+    const QString clean = withoutLineBreaks(text);
+    if (clean != at(r).text)
+        at(r).note.clear();
+    at(r).text = clean;
+}
+
+void FeePanelModel::setNote(FeeRow r, const QString &note)
+{
+    ChangeScope scope(*this);
+    at(r).note = note;
 }
 
 void FeePanelModel::enabletxt(FeeRow r)

@@ -26,7 +26,7 @@ inline constexpr std::array<FeeRow, 6> allFeeRows
 enum class BoxColour { Window, Grey, Menu };
 
 // One row: the check box (ticked, enabled) and its text box (text, enabled,
-// background colour).
+// background colour, and the note beside it).
 struct FeeRowState
 {
     bool ticked = false;
@@ -34,6 +34,9 @@ struct FeeRowState
     QString text;
     bool boxEnabled = true;
     BoxColour colour = BoxColour::Window;
+    // Why the text cannot go into a schedule file ("not a number"), from the
+    // last "Save schedule as..." until the text changes; empty otherwise.
+    QString note;
 
     friend bool operator==(const FeeRowState &, const FeeRowState &) = default;
 };
@@ -68,8 +71,11 @@ public:
     void setTicked(FeeRow r, bool ticked);
     // A user click on the check box: toggles it, ignored when it is disabled.
     void click(FeeRow r);
-    // The box's text; CR and LF are dropped (see withoutLineBreaks).
+    // The box's text; CR and LF are dropped (see withoutLineBreaks). A new
+    // text takes the box's note away.
     void setText(FeeRow r, const QString &text);
+    // The note beside the box.
+    void setNote(FeeRow r, const QString &note);
 
     // enabletxt / disabletxt: the enabled state first, the colour second.
     void enabletxt(FeeRow r);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 
 namespace tarnwick {
 
@@ -98,6 +99,17 @@ CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
         connect(box, &QLineEdit::textChanged, this,
             [this, r](const QString &text) { m_model.setText(r, text); });
         m_boxes[index(r)] = box;
+
+        // Why the text cannot go into a schedule, when "Save schedule as..."
+        // found it so: just left of the box, as the trade boxes' notes
+        // stand beside theirs.
+        auto *note = new QLabel(this);
+        note->setObjectName(QStringLiteral("lblNote") + QLatin1String(boxName(r) + 3));
+        note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        note->setGeometry(twipsRect(1500, top + 105, 1455, 225));
+        note->setAutoFillBackground(true);
+        note->hide();
+        m_notes[index(r)] = note;
     }
     m_boxes[index(FeeRow::Commission)]->installEventFilter(this);
 
@@ -136,6 +148,13 @@ void CtlVar::refresh()
         box->followText(state.text);
         box->setEnabled(state.boxEnabled);
         box->setAccessibleName(name);
+        QLabel *note = m_notes[index(r)];
+        note->setText(state.note);
+        note->setVisible(!state.note.isEmpty());
+        box->setToolTip(state.note);
+        box->setAccessibleDescription(state.note.isEmpty()
+                ? feeToolTip(r)
+                : QStringLiteral("%1 (%2)").arg(feeToolTip(r), state.note));
         const QColor colour = colourOf(state.colour);
         QPalette palette = box->palette();
         if (palette.color(QPalette::Base) != colour) {
