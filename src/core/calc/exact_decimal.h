@@ -32,6 +32,7 @@ public:
 
     // This times factor, exactly.
     ExactDecimal times(std::int64_t factor) const;
+    ExactDecimal times(const ExactDecimal &factor) const;
     // This times 10^power.
     ExactDecimal shifted(std::int64_t power) const;
     // Rounded half away from zero to a whole number; nullopt when that does

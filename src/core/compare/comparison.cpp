@@ -3,6 +3,7 @@
 
 #include "core/calc/figure_format.h"
 #include "core/calc/figure_table.h"
+#include "core/calc/penny_figures.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/trade_csv.h"
 #include "core/files/file_error.h"
@@ -70,11 +71,26 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
         column.problems = errorMessages(result.errors);
         return column;
     }
+    // The request checks the schedule's own rules too: a trade it has
+    // calculated has a schedule for single deals.
+    const auto *deal = std::get_if<DealFeeSchedule>(&schedule.deal);
+    const auto pennies = deal ? pennyFigures(*deal, trade) : std::nullopt;
+    if (!pennies) {
+        column.problems
+            = QStringList { deal ? tooLargeMessage() : std::get<QString>(schedule.deal) };
+        return column;
+    }
     const CalcResults &r = result.results;
     const auto exact
         = answerPrice(answerRequest(schedule.inputs, trade.units, trade.initial), PriceTarget {});
     for (const FigureRow *figure : comparisonFigures()) {
-        if (figure->value) {
+        if (figure->pennies) {
+            const auto whole = figure->pennies(*pennies);
+            column.figures.append(
+                whole ? formatWhole(*whole, figure->kind, schedule.currency) : QStringLiteral("-"));
+            column.plainFigures.append(
+                whole ? plainWhole(*whole, figure->kind) : QStringLiteral("-"));
+        } else if (figure->value) {
             const double value = figure->value(r);
             column.figures.append(formatFigure(value, figure->kind, schedule.currency));
             column.plainFigures.append(plainFigure(value, figure->kind));
@@ -86,7 +102,7 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
             column.plainFigures.append(QString());
         }
     }
-    column.netprofit = r.netprofit;
+    column.netProfit = pennies->netProfit();
     return column;
 }
 
@@ -110,18 +126,18 @@ std::vector<ScheduleColumn> compareSchedules(
         if (!ranked && !column.figures.isEmpty())
             ranked = column.currency;
     }
-    // The figures compared are the engine's own, not the rounded texts.
-    std::optional<double> best;
+    // The net profit compared is the one shown.
+    std::optional<std::int64_t> best;
     for (ScheduleColumn &column : columns) {
         if (column.figures.isEmpty())
             continue;
         column.otherCurrency = column.currency != ranked;
         if (!column.otherCurrency)
-            best = best ? std::max(*best, column.netprofit) : column.netprofit;
+            best = best ? std::max(*best, column.netProfit) : column.netProfit;
     }
     for (ScheduleColumn &column : columns)
         column.cheapest
-            = !column.figures.isEmpty() && !column.otherCurrency && column.netprofit == best;
+            = !column.figures.isEmpty() && !column.otherCurrency && column.netProfit == best;
     return columns;
 }
 

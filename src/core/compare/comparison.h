@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,9 @@ struct ScheduleColumn
     QString path; // the file's path as given; empty for "Current"
     Currency currency = Currency::None; // its schedule's, when there is one
     // The figures, one for each row of comparisonRows(), to the penny in the
-    // schedule's own currency; empty when the schedule gave none.
+    // schedule's own currency; empty when the schedule gave none. The
+    // amounts and the margin are the trade's figures to the penny
+    // (penny_figures.h), the prices the engine's and the solver's.
     QStringList figures;
     // The same figures as a spreadsheet reads numbers: no currency symbol,
     // no "%", the exact break-even empty when no price reaches it.
@@ -48,7 +51,7 @@ struct ScheduleColumn
     // dollars are not the same money.
     bool cheapest = false;
     bool otherCurrency = false; // figures in another currency: not ranked
-    double netprofit = 0;
+    std::int64_t netProfit = 0; // in pennies, as shown
 
     // The header: the name, with "(cheapest)" or "(other currency, not
     // ranked)" in words.
@@ -60,7 +63,8 @@ QStringList comparisonRows();
 
 // The trade (the trade panel's three texts, read as "&Calculate Statistics"
 // reads them) under each schedule: the request through the one request
-// path, the exact break-even through the solver. The columns ranked are
+// path, its amounts to the penny as the ledger records the purchase and
+// the sale, the exact break-even through the solver. The columns ranked are
 // those in the currency of "Current" when it is among the schedules, else
 // in the currency of the first column that has figures.
 std::vector<ScheduleColumn> compareSchedules(
