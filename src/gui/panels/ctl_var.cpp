@@ -102,11 +102,16 @@ CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
 
         // Why the text cannot go into a schedule, when "Save schedule as..."
         // found it so: just left of the box, as the trade boxes' notes
-        // stand beside theirs.
+        // stand beside theirs. The rows leave little room beside a long
+        // caption: the note is in a plain face, narrower than the captions'
+        // bold, and as wide as its text, which covers the end of a long
+        // caption on the panel's colour while it shows.
         auto *note = new QLabel(this);
         note->setObjectName(QStringLiteral("lblNote") + QLatin1String(boxName(r) + 3));
-        note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        note->setGeometry(twipsRect(1500, top + 105, 1455, 225));
+        QFont plain = note->font();
+        plain.setBold(false);
+        plain.setItalic(false);
+        note->setFont(plain);
         note->setAutoFillBackground(true);
         note->hide();
         m_notes[index(r)] = note;
@@ -150,6 +155,10 @@ void CtlVar::refresh()
         box->setAccessibleName(name);
         QLabel *note = m_notes[index(r)];
         note->setText(state.note);
+        note->adjustSize();
+        const QRect edge = box->geometry();
+        note->move(edge.left() - twips(45) - note->width(),
+            edge.top() + (edge.height() - note->height()) / 2);
         note->setVisible(!state.note.isEmpty());
         box->setToolTip(state.note);
         box->setAccessibleDescription(state.note.isEmpty()
