@@ -50,6 +50,8 @@ class TestDealFees : public QObject
 private Q_SLOTS:
     void exactDecimal_data();
     void exactDecimal();
+    void exactProducts_data();
+    void exactProducts();
     void fees_data();
     void fees();
     void scheduleThatFailsItsRules();
@@ -104,6 +106,37 @@ void TestDealFees::exactDecimal()
     QCOMPARE(
         compare(ExactDecimal::of(valnumDigits(u"11.99")), ExactDecimal(false, "11991", -3)), -1);
     QCOMPARE(compare(ExactDecimal(12), ExactDecimal(false, "119999", -4)), 1);
+}
+
+void TestDealFees::exactProducts_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("product"); // as text() writes it
+
+    QTest::newRow("units times a price") << u"1000"_qs << u"4.015"_qs << u"4015e0"_qs;
+    QTest::newRow("a tenth times a tenth") << u"0.1"_qs << u"0.1"_qs << u"1e-2"_qs;
+    QTest::newRow("signs") << u"-2.5"_qs << u"4"_qs << u"-1e1"_qs;
+    QTest::newRow("hexadecimal") << u"&HFF"_qs << u"1.5"_qs << u"3825e-1"_qs;
+    QTest::newRow("nothing") << u"0"_qs << u"12.5"_qs << u"0"_qs;
+    // Limbs of nine digits carried across: 999999999999999999 squared.
+    QTest::newRow("carries across the limbs")
+        << u"999999999999999999"_qs << u"999999999999999999"_qs
+        << u"999999999999999998000000000000000001e0"_qs;
+    QTest::newRow("more digits than 64 bits")
+        << u"123456789012345678901234567890"_qs << u"0.000000000000000000001"_qs
+        << u"12345678901234567890123456789e-20"_qs;
+}
+
+void TestDealFees::exactProducts()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, product);
+    const ExactDecimal x = ExactDecimal::of(valnumDigits(a));
+    const ExactDecimal y = ExactDecimal::of(valnumDigits(b));
+    QCOMPARE(QString::fromStdString(x.times(y).text()), product);
+    QCOMPARE(QString::fromStdString(y.times(x).text()), product);
 }
 
 void TestDealFees::fees_data()
