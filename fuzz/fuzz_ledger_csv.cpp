@@ -168,7 +168,7 @@ void checkMatching(
         check(h.units > 0 && h.cost >= 0, "a holding without units", shown(bytes));
     // The break-even of each holding, through the solver, for a few.
     if (m.holdings.size() <= 4) {
-        for (const HoldingFigures &f : holdingFigures(m, fees)) {
+        for (const HoldingFigures &f : holdingFigures(m, readFeeSchedule(fees))) {
             std::string row;
             appendHoldingRow(row, m, f);
             check(f.breakEven || !f.problems.isEmpty(), "no break-even and no word why",
