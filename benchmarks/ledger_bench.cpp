@@ -6,7 +6,7 @@
 //
 // `--instructions NAME N` runs one operation N times in runRepeated, so
 // that callgrind can count its instructions (see ledger.sh).
-#include "core/ledger/deal_fees.h"
+#include "core/calc/deal_fees.h"
 #include "core/ledger/gains_report.h"
 #include "core/ledger/ledger_import.h"
 #include "core/ledger/matching.h"

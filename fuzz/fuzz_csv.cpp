@@ -77,14 +77,14 @@ const QString &programFolder()
 
 // The default schedule, as the batch takes it from a settings folder without
 // twConfig.txt: looked for once, not in every run.
-const FeeSettings &folderFees()
+const FeeSchedule &folderSchedule()
 {
-    static const FeeSettings fees = [] {
-        const std::optional<FeeSettings> read = cli::folderSchedule(programFolder(), stderr);
+    static const FeeSchedule schedule = [] {
+        const std::optional<FeeSchedule> read = cli::folderSchedule(programFolder(), stderr);
         check(read.has_value(), "no schedule from an empty settings folder");
         return *read;
     }();
-    return fees;
+    return schedule;
 }
 
 // The batch run over the bytes as standard input, with the default schedule.
@@ -97,7 +97,7 @@ void batch(const std::string &bytes)
     fuzz::MemoryOutput err(messages);
     fuzz::FixedClock clock;
     const int status = cli::run({ QStringLiteral("--batch"), QStringLiteral("-") }, programFolder(),
-        folderFees(), clock, in.file, out.file, err.file);
+        folderSchedule(), clock, in.file, out.file, err.file);
     out.close();
     err.close();
 

@@ -8,9 +8,9 @@
 // gains CSV with its thirteen fields on every row.
 #include "fuzz_support.h"
 
+#include "core/calc/deal_fees.h"
 #include "core/calc/trade_csv.h"
 #include "core/files/csv_reader.h"
-#include "core/ledger/deal_fees.h"
 #include "core/ledger/gains_report.h"
 #include "core/ledger/holdings.h"
 #include "core/ledger/ledger_import.h"
@@ -168,7 +168,7 @@ void checkMatching(
         check(h.units > 0 && h.cost >= 0, "a holding without units", shown(bytes));
     // The break-even of each holding, through the solver, for a few.
     if (m.holdings.size() <= 4) {
-        for (const HoldingFigures &f : holdingFigures(m, fees)) {
+        for (const HoldingFigures &f : holdingFigures(m, readFeeSchedule(fees))) {
             std::string row;
             appendHoldingRow(row, m, f);
             check(f.breakEven || !f.problems.isEmpty(), "no break-even and no word why",

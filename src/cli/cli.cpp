@@ -68,25 +68,28 @@ QString systemError(int number)
 
 // The settings folder's schedule (folderSchedule), or one given by the
 // caller, asked for only when a command needs it.
-using FolderSchedule = std::function<std::optional<FeeSettings>()>;
+using FolderSchedule = std::function<std::optional<FeeSchedule>()>;
 
 // The fee schedule. A file named with --settings is used only when it is a
 // schedule (see schedule_check.h): a mistyped name or the wrong file would
 // otherwise give figures without a word. Without one, the folder's. On
 // failure the message goes to err and nothing comes back.
 
-std::optional<FeeSettings> loadSettings(
-    const std::optional<QString> &named, const FolderSchedule &folderFees, std::FILE *err)
+std::optional<FeeSchedule> loadSchedule(
+    const std::optional<QString> &named, const FolderSchedule &folderSchedule, std::FILE *err)
 {
-    if (named) {
-        const CheckedSchedule checked = readScheduleFile(*named);
-        if (checked.error.failed())
-            message(err, fileErrorLine(*named, checked.error));
-        else if (!checked.fees)
-            message(err, checked.problem);
-        return checked.fees;
+    if (!named)
+        return folderSchedule();
+    const CheckedSchedule checked = readScheduleFile(*named);
+    if (checked.error.failed()) {
+        message(err, fileErrorLine(*named, checked.error));
+        return std::nullopt;
     }
-    return folderFees();
+    if (!checked.fees) {
+        message(err, checked.problem);
+        return std::nullopt;
+    }
+    return readFeeSchedule(*checked.fees);
 }
 
 // The trade texts by the names the batch's header gives them.
@@ -143,15 +146,15 @@ TradeTexts boxTexts(const Options &options)
     return TradeTexts { text(0), text(1), text(2) };
 }
 
-int runSingle(
-    const Options &options, const FeeSettings &fees, Clock &clock, std::FILE *out, std::FILE *err)
+int runSingle(const Options &options, const FeeSchedule &schedule, Clock &clock, std::FILE *out,
+    std::FILE *err)
 {
     // The box takes a text as it may be typed or pasted into it.
     const TradeTexts texts = boxTexts(options);
     if (!textsUsable(texts, 3, options.strict, err))
         return status::tradeFailed;
     ResultsModel results(clock);
-    results.request(fees, texts);
+    results.calculate(tradeInputs(schedule.inputs, texts), schedule.currency);
     const bool calculated = results.outcome() == RequestOutcome::Calculated;
     QByteArray text
         = terminalLines(options.fileForm && calculated ? results.pubfiletext() : results.boxText());
@@ -208,7 +211,7 @@ bool isHeader(const std::string &field)
 // the rest follows at the end.
 constexpr int warningLimit = 20;
 
-int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FILE *in,
+int runBatch(const QString &name, const FeeSchedule &schedule, bool strict, std::FILE *in,
     std::FILE *out, std::FILE *err)
 {
     const bool fromStdin = name == QLatin1String("-");
@@ -233,9 +236,8 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
     std::string row;
     bool first = true;
     bool anyFailed = false;
-    // Kept from row to row: the schedule's five inputs, read once, and the
-    // request's result, whose storage every row reuses.
-    const CalcInputs schedule = scheduleInputs(fees);
+    // Kept from row to row: the request's result, whose storage every row
+    // reuses.
     RequestResult result;
 
     const auto skipped = [&](const QString &why) {
@@ -306,7 +308,7 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
             misread += misreadHere;
             // The request as the results panel makes it, without building
             // the two report texts or reading the clock.
-            runRequest(tradeInputs(schedule, texts), result);
+            runRequest(tradeInputs(schedule.inputs, texts), result);
             if (!appendTradeResult(row, result))
                 anyFailed = true;
         }
@@ -335,12 +337,12 @@ int runBatch(const QString &name, const FeeSettings &fees, bool strict, std::FIL
 // from which on the sale reaches the target, printed as the report prints a
 // price; or the error lines of the request, as one trade prints them; or
 // Error011 when no price does.
-int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out, std::FILE *err)
+int runAnswer(const Options &options, const FeeSchedule &schedule, std::FILE *out, std::FILE *err)
 {
     const TradeTexts texts = boxTexts(options);
     if (!textsUsable(texts, 2, options.strict, err))
         return status::tradeFailed;
-    const AnswerRequest request = answerRequest(fees, texts.units, texts.initial);
+    const AnswerRequest request = answerRequest(schedule.inputs, texts.units, texts.initial);
     if (!request.valid()) {
         write(out, terminalLines(errorLines(request.check.errors) + QLatin1Char('\n')));
         return status::tradeFailed;
@@ -357,7 +359,7 @@ int runAnswer(const Options &options, const FeeSettings &fees, std::FILE *out, s
 // --sweep: the batch's CSV for the trade at each price, the price written as
 // the report writes one, each row the very row --batch writes for those
 // three texts.
-int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out, std::FILE *err)
+int runSweep(const Options &options, const FeeSchedule &schedule, std::FILE *out, std::FILE *err)
 {
     const TradeTexts texts = boxTexts(options);
     if (!textsUsable(texts, 2, options.strict, err))
@@ -367,8 +369,8 @@ int runSweep(const Options &options, const FeeSettings &fees, std::FILE *out, st
     const SweepOption &sweep = *options.sweep;
     // A full disk or a closed pipe ends the sweep: no later row can be
     // written either.
-    const bool allCalculated = sweepRows(scheduleInputs(fees), texts.units, texts.initial,
-        sweep.kFrom, sweep.kTo, sweep.kStep, [out](const std::string &row) {
+    const bool allCalculated = sweepRows(schedule.inputs, texts.units, texts.initial, sweep.kFrom,
+        sweep.kTo, sweep.kStep, [out](const std::string &row) {
             return std::fwrite(row.data(), 1, row.size(), out) == row.size();
         });
     return allCalculated ? status::ok : status::tradeFailed;
@@ -404,7 +406,8 @@ int finish(std::FILE *out, std::FILE *err, int result)
 }
 
 int runWith(const QStringList &arguments, const QString &settingsFolder,
-    const FolderSchedule &folderFees, Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err)
+    const FolderSchedule &folderSchedule, Clock &clock, std::FILE *in, std::FILE *out,
+    std::FILE *err)
 {
     const ParsedOptions parsed = parseOptions(arguments);
     const Options &options = parsed.options;
@@ -422,7 +425,7 @@ int runWith(const QStringList &arguments, const QString &settingsFolder,
             return usageError(err, ledger->error);
         const LedgerContext context { settingsFolder,
             [&](const std::optional<QString> &named) {
-                return loadSettings(named, folderFees, err);
+                return loadSchedule(named, folderSchedule, err);
             },
             [err](const QString &text) { message(err, text); }, out };
         return finish(out, err, runLedger(ledger->options, context));
@@ -435,19 +438,19 @@ int runWith(const QStringList &arguments, const QString &settingsFolder,
     if (!options.compare.isEmpty())
         return finish(out, err, runCompare(options, out, err));
 
-    const std::optional<FeeSettings> fees = loadSettings(options.settings, folderFees, err);
-    if (!fees)
+    const std::optional<FeeSchedule> schedule = loadSchedule(options.settings, folderSchedule, err);
+    if (!schedule)
         return status::usage;
 
     int result = status::ok;
     if (options.batch)
-        result = runBatch(*options.batch, *fees, options.strict, in, out, err);
+        result = runBatch(*options.batch, *schedule, options.strict, in, out, err);
     else if (options.answer)
-        result = runAnswer(options, *fees, out, err);
+        result = runAnswer(options, *schedule, out, err);
     else if (options.sweep)
-        result = runSweep(options, *fees, out, err);
+        result = runSweep(options, *schedule, out, err);
     else
-        result = runSingle(options, *fees, clock, out, err);
+        result = runSingle(options, *schedule, clock, out, err);
     return finish(out, err, result);
 }
 
@@ -456,14 +459,14 @@ int runWith(const QStringList &arguments, const QString &settingsFolder,
 // twConfig.txt is read as the desktop program reads it at start-up, line by
 // line, or the default schedule is taken when there is none, as on a first
 // start. Nothing is written.
-std::optional<FeeSettings> folderSchedule(const QString &settingsFolder, std::FILE *err)
+std::optional<FeeSchedule> folderSchedule(const QString &settingsFolder, std::FILE *err)
 {
     const QString path = settingsPath(evalpath(settingsFolder));
     try {
         if (!fileexist(path) && !QFileInfo::exists(path)) {
             FeePanelModel panel;
             loadDefaults(panel);
-            return panel.feeSettings();
+            return panel.schedule();
         }
     } catch (const FileException &e) {
         message(err, fileErrorLine(path, e.error()));
@@ -475,7 +478,7 @@ std::optional<FeeSettings> folderSchedule(const QString &settingsFolder, std::FI
         message(err, fileErrorLine(path, loaded.error));
         return std::nullopt;
     }
-    return panel.feeSettings();
+    return panel.schedule();
 }
 
 int run(const QStringList &arguments, const QString &settingsFolder, Clock &clock, std::FILE *in,
@@ -486,12 +489,12 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
         out, err);
 }
 
-int run(const QStringList &arguments, const QString &settingsFolder, const FeeSettings &folderFees,
-    Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err)
+int run(const QStringList &arguments, const QString &settingsFolder,
+    const FeeSchedule &folderSchedule, Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err)
 {
     return runWith(
-        arguments, settingsFolder, [&] { return std::optional<FeeSettings>(folderFees); }, clock,
-        in, out, err);
+        arguments, settingsFolder, [&] { return std::optional<FeeSchedule>(folderSchedule); },
+        clock, in, out, err);
 }
 
 } // namespace tarnwick::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/calc/types.h"
+#include "core/calc/fee_schedule.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,12 +33,12 @@ int run(const QStringList &arguments, const QString &settingsFolder, Clock &cloc
 // The schedule run uses when no --settings is given: the settings folder's
 // twConfig.txt, or the default schedule when there is none. nullopt when it
 // cannot be read, its message written to err.
-std::optional<FeeSettings> folderSchedule(const QString &settingsFolder, std::FILE *err);
+std::optional<FeeSchedule> folderSchedule(const QString &settingsFolder, std::FILE *err);
 
 // run with the folder's schedule already read (folderSchedule), for a caller
 // that runs many times over one folder and need not look for its file each
 // time.
-int run(const QStringList &arguments, const QString &settingsFolder, const FeeSettings &folderFees,
-    Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err);
+int run(const QStringList &arguments, const QString &settingsFolder,
+    const FeeSchedule &folderSchedule, Clock &clock, std::FILE *in, std::FILE *out, std::FILE *err);
 
 } // namespace tarnwick::cli

@@ -77,10 +77,10 @@ std::optional<bool> isDatabase(const QString &path, const LedgerContext &c)
 // The schedule to work out empty fees with, and a break-even's sale fees.
 std::optional<ScheduleReading> scheduleFor(const LedgerOptions &o, const LedgerContext &c)
 {
-    const std::optional<FeeSettings> fees = c.schedule(o.settings);
-    if (!fees)
+    const std::optional<FeeSchedule> schedule = c.schedule(o.settings);
+    if (!schedule)
         return std::nullopt;
-    return DealFeeSchedule::read(*fees);
+    return schedule->deal;
 }
 
 std::unique_ptr<LedgerStore> openStore(
@@ -117,13 +117,11 @@ int report(const LedgerOptions &o, const LedgerContext &c)
         return status::usage;
     // The schedule is read when named, when a CSV's empty fees may need it
     // and for the holdings' break-even; a database's fees are all stored.
-    std::optional<FeeSettings> fees;
-    std::optional<ScheduleReading> schedule;
+    std::optional<FeeSchedule> schedule;
     if (o.settings || !*database || o.mode == LedgerMode::Holdings) {
-        fees = c.schedule(o.settings);
-        if (!fees)
+        schedule = c.schedule(o.settings);
+        if (!schedule)
             return status::usage;
-        schedule = DealFeeSchedule::read(*fees);
     }
 
     DealBook book;
@@ -145,7 +143,7 @@ int report(const LedgerOptions &o, const LedgerContext &c)
         // 24 bytes): what is not filled is never touched, and the book is
         // not copied as it grows.
         book.reserve(std::size_t(std::min<qint64>(QFileInfo(o.file).size() / 24 + 1, 50000000)));
-        LedgerCsvDeals deals(in.get(), schedule ? &*schedule : nullptr);
+        LedgerCsvDeals deals(in.get(), schedule ? &schedule->deal : nullptr);
         if (!readLedgerCsv(deals, book)) {
             if (deals.readFailed()) {
                 c.say(QStringLiteral("cannot read %1: %2")
@@ -190,7 +188,7 @@ int report(const LedgerOptions &o, const LedgerContext &c)
     case LedgerMode::Holdings: {
         text += holdingsCsvHeader();
         std::vector<bool> listed(std::size_t(m.securities.size()), false);
-        for (const HoldingFigures &h : holdingFigures(m, *fees)) {
+        for (const HoldingFigures &h : holdingFigures(m, *schedule)) {
             appendHoldingRow(text, m, h);
             listed[std::size_t(h.holding.security)] = true;
             failed = failed || !h.problems.isEmpty();

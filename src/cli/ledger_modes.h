@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/ledger_options.h"
-#include "core/calc/types.h"
+#include "core/calc/fee_schedule.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ struct LedgerContext
     // The fee schedule of --settings FILE, or of the settings folder's file
     // (the default schedule when there is none); nullopt when it cannot be
     // read, its message already on standard error.
-    std::function<std::optional<FeeSettings>(const std::optional<QString> &named)> schedule;
+    std::function<std::optional<FeeSchedule>(const std::optional<QString> &named)> schedule;
     // A message on standard error, with the program's name before it.
     std::function<void(const QString &)> say;
     std::FILE *out = nullptr;

@@ -204,6 +204,62 @@ private Q_SLOTS:
         QCOMPARE(app.settingsBytes().size(), 72);
     }
 
+    // Save schedule as... from the keyboard with boxes that do not hold a
+    // number: each is noted beside it and named in the message, and no file
+    // is asked for; typed again, the note goes, and the schedule saved
+    // opens again.
+    void saveScheduleAsNamesTheBoxesItCannotRead()
+    {
+        AppFixture app;
+        app.start();
+        QVERIFY(app.activate());
+        app.window->model().focus1();
+        app.retype("txtCommission", QStringLiteral("2%"));
+        app.retype("txtStamp", QStringLiteral("0,5"));
+        const QString path = app.dir.filePath(QStringLiteral("typed.txt"));
+        app.fake.fileAnswers = { path, path };
+        const auto saveScheduleAs = [] {
+            press(Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            press(Qt::Key_H);
+        };
+        saveScheduleAs();
+
+        QCOMPARE(app.fake.boxes.size(), 1);
+        QCOMPARE(app.fake.boxes[0].text,
+            QStringLiteral("The schedule was not saved: a schedule holds numbers, and these "
+                           "boxes do not: Commission Rate (%), Stamp Duty (%)"));
+        QVERIFY(app.fake.fileQuestions.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule not saved"));
+        const auto note = [&app](const char *name) {
+            QLabel *label = app.find<QLabel>(name);
+            return label->isVisible() ? label->text() : QString();
+        };
+        QCOMPARE(note("lblNoteCommission"), QStringLiteral("not a number"));
+        QCOMPARE(note("lblNoteStamp"), QStringLiteral("not a number"));
+        QCOMPARE(note("lblNoteMin"), QString());
+        QCOMPARE(app.find("txtStamp")->toolTip(), QStringLiteral("not a number"));
+        QCOMPARE(app.find("txtStamp")->accessibleDescription(),
+            QStringLiteral("Set stamp duty as a percentage (not a number)"));
+
+        app.retype("txtCommission", QStringLiteral("2"));
+        QCOMPARE(note("lblNoteCommission"), QString());
+        QCOMPARE(note("lblNoteStamp"), QStringLiteral("not a number"));
+        app.retype("txtStamp", QStringLiteral("0.5"));
+        saveScheduleAs();
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule saved: typed.txt"));
+        QCOMPARE(test::readFile(path),
+            QByteArrayLiteral("2\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n1\r\n1\r\n1\r\n1\r\n"
+                              "1\r\n0\r\n\xA3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"));
+
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_O);
+        QCOMPARE(app.fake.boxes.size(), 1);
+        QCOMPARE(app.statusBot(), QStringLiteral("Schedule opened: typed.txt"));
+    }
+
     void currencyChangeRefreshesBothPanels()
     {
         AppFixture app;

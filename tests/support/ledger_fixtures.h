@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/deal_fees.h"
 #include "core/calc/types.h"
-#include "core/ledger/deal_fees.h"
 #include "core/ledger/gains_report.h"
 #include "core/ledger/ledger_csv.h"
 #include "core/ledger/ledger_import.h"

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace tarnwick {
 
 // How a figure is shown where figures are compared (the schedules side by
@@ -25,5 +27,10 @@ QString formatFigure(double value, FigureKind kind, Currency currency);
 // The same figure without the currency symbol or "%", for a spreadsheet to
 // read as a number: "-12.50", "5.105", "17.67".
 QString plainFigure(double value, FigureKind kind);
+
+// The two for a figure already whole in its kind's smallest unit: pennies
+// (cents), thousandths of a price, hundredths of a percent.
+QString formatWhole(std::int64_t whole, FigureKind kind, Currency currency);
+QString plainWhole(std::int64_t whole, FigureKind kind);
 
 } // namespace tarnwick

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "core/calc/figure_format.h"
+#include "core/calc/penny_figures.h"
 #include "core/calc/report.h"
 #include "core/calc/types.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 
 namespace tarnwick {
@@ -63,6 +66,10 @@ struct FigureRow
     const char *comparisonLabel;
     int comparisonPlace;
     int readoutPlace;
+    // The comparison's figure from the trade's figures to the penny, whole
+    // in the kind's smallest unit (none: it cannot be shown); nullptr for
+    // the prices, which the comparison takes from the engine or the solver.
+    std::optional<std::int64_t> (*pennies)(const PennyFigures &);
 };
 
 // The rows in the report's order.

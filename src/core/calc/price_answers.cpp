@@ -3,10 +3,11 @@
 
 namespace tarnwick {
 
-AnswerRequest answerRequest(const FeeSettings &fees, const QString &units, const QString &purchase)
+AnswerRequest answerRequest(
+    const CalcInputs &schedule, const QString &units, const QString &purchase)
 {
     AnswerRequest request;
-    request.inputs = tradeInputs(fees, TradeTexts { units, purchase, QStringLiteral("0") });
+    request.inputs = tradeInputs(schedule, TradeTexts { units, purchase, QStringLiteral("0") });
     runRequest(request.inputs, request.check);
     return request;
 }

@@ -11,8 +11,9 @@
 
 namespace tarnwick {
 
-// The trade the selling-price answers are asked of: the schedule and the
-// units and purchase texts, read as "&Calculate Statistics" reads them, with
+// The trade the selling-price answers are asked of: the schedule's inputs
+// (scheduleInputs) and the units and purchase texts, read as "&Calculate
+// Statistics" reads them, with
 // the selling text aside. It is checked as a request with the selling text
 // "0", through the one request path; the solver may run only when that
 // request calculates.
@@ -23,7 +24,8 @@ struct AnswerRequest
 
     bool valid() const { return check.outcome == RequestOutcome::Calculated; }
 };
-AnswerRequest answerRequest(const FeeSettings &fees, const QString &units, const QString &purchase);
+AnswerRequest answerRequest(
+    const CalcInputs &schedule, const QString &units, const QString &purchase);
 
 // The answer to a target for a valid request: the lowest price k (in
 // thousandths) from which on the sale always reaches it, or none.

@@ -80,6 +80,8 @@ struct CalcInputs
     double maximum = 0;
     double stamp = 0;
     double ptm = 0;
+
+    friend bool operator==(const CalcInputs &, const CalcInputs &) = default;
 };
 
 // Everything the engine works out for one trade, in the order it does so.

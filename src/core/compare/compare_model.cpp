@@ -48,12 +48,12 @@ CompareModel::CompareModel(
     , m_csvFolder(root)
 { }
 
-bool CompareModel::follow(const FeeSettings &fees, const TradeTexts &trade)
+bool CompareModel::follow(const FeeSchedule &schedule, const TradeTexts &trade)
 {
-    if (m_followed && fees == m_fees && trade == m_trade)
+    if (m_followed && schedule == m_schedule && trade == m_trade)
         return false;
     m_followed = true;
-    m_fees = fees;
+    m_schedule = schedule;
     m_trade = trade;
     refresh();
     return true;
@@ -61,7 +61,7 @@ bool CompareModel::follow(const FeeSettings &fees, const TradeTexts &trade)
 
 void CompareModel::refresh()
 {
-    std::vector<ScheduleSource> sources { ScheduleSource { QString(), m_fees, QString() } };
+    std::vector<ScheduleSource> sources { ScheduleSource { QString(), m_schedule, QString() } };
     for (const QString &path : m_paths)
         sources.push_back(readSchedule(path));
     m_columns = compareSchedules(sources, m_trade);

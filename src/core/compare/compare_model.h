@@ -44,7 +44,7 @@ public:
     // The fee panel's schedule and the trade panel's texts: compares them
     // when either changed since the last time (or the first time). False
     // when nothing changed: a pointer hint, say.
-    bool follow(const FeeSettings &fees, const TradeTexts &trade);
+    bool follow(const FeeSchedule &schedule, const TradeTexts &trade);
 
     const QStringList &schedules() const { return m_paths; }
     const std::vector<ScheduleColumn> &columns() const { return m_columns; }
@@ -77,7 +77,7 @@ private:
     QStringList m_paths;
     QString m_csvFolder; // where the last CSV went (the settings folder at first)
     std::vector<ScheduleColumn> m_columns;
-    FeeSettings m_fees;
+    FeeSchedule m_schedule;
     TradeTexts m_trade;
 };
 

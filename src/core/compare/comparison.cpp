@@ -3,6 +3,7 @@
 
 #include "core/calc/figure_format.h"
 #include "core/calc/figure_table.h"
+#include "core/calc/penny_figures.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/trade_csv.h"
 #include "core/files/file_error.h"
@@ -24,7 +25,8 @@ ScheduleSource readSchedule(const QString &path)
         source.problem = fileErrorLine(path, checked.error);
     else if (!checked.fees)
         source.problem = checked.problem;
-    source.fees = checked.fees;
+    else
+        source.schedule = readFeeSchedule(*checked.fees);
     return source;
 }
 
@@ -57,34 +59,50 @@ ScheduleColumn columnFor(const ScheduleSource &source, const TradeTexts &trade)
     ScheduleColumn column;
     column.path = source.path;
     column.name = source.path.isEmpty() ? currentName() : QFileInfo(source.path).fileName();
-    if (!source.fees) {
+    if (!source.schedule) {
         column.problems = QStringList { source.problem };
         return column;
     }
-    const FeeSettings &fees = *source.fees;
-    column.currency = fees.pubcurrency;
+    const FeeSchedule &schedule = *source.schedule;
+    column.currency = schedule.currency;
     RequestResult result;
-    runRequest(tradeInputs(fees, trade), result);
+    runRequest(tradeInputs(schedule.inputs, trade), result);
     if (result.outcome != RequestOutcome::Calculated) {
         column.problems = errorMessages(result.errors);
         return column;
     }
+    // The request checks the schedule's own rules too: a trade it has
+    // calculated has a schedule for single deals.
+    const auto *deal = std::get_if<DealFeeSchedule>(&schedule.deal);
+    const auto pennies = deal ? pennyFigures(*deal, trade) : std::nullopt;
+    if (!pennies) {
+        column.problems
+            = QStringList { deal ? tooLargeMessage() : std::get<QString>(schedule.deal) };
+        return column;
+    }
     const CalcResults &r = result.results;
-    const auto exact = answerPrice(answerRequest(fees, trade.units, trade.initial), PriceTarget {});
+    const auto exact
+        = answerPrice(answerRequest(schedule.inputs, trade.units, trade.initial), PriceTarget {});
     for (const FigureRow *figure : comparisonFigures()) {
-        if (figure->value) {
+        if (figure->pennies) {
+            const auto whole = figure->pennies(*pennies);
+            column.figures.append(
+                whole ? formatWhole(*whole, figure->kind, schedule.currency) : QStringLiteral("-"));
+            column.plainFigures.append(
+                whole ? plainWhole(*whole, figure->kind) : QStringLiteral("-"));
+        } else if (figure->value) {
             const double value = figure->value(r);
-            column.figures.append(formatFigure(value, figure->kind, fees.pubcurrency));
+            column.figures.append(formatFigure(value, figure->kind, schedule.currency));
             column.plainFigures.append(plainFigure(value, figure->kind));
         } else if (exact) { // the exact break-even
-            column.figures.append(formatFigure(priceOf(*exact), figure->kind, fees.pubcurrency));
+            column.figures.append(formatFigure(priceOf(*exact), figure->kind, schedule.currency));
             column.plainFigures.append(plainFigure(priceOf(*exact), figure->kind));
         } else {
             column.figures.append(noAnswerText());
             column.plainFigures.append(QString());
         }
     }
-    column.netprofit = r.netprofit;
+    column.netProfit = pennies->netProfit();
     return column;
 }
 
@@ -99,8 +117,8 @@ std::vector<ScheduleColumn> compareSchedules(
 
     std::optional<Currency> ranked;
     for (const ScheduleSource &source : schedules) {
-        if (source.path.isEmpty() && source.fees) {
-            ranked = source.fees->pubcurrency;
+        if (source.path.isEmpty() && source.schedule) {
+            ranked = source.schedule->currency;
             break;
         }
     }
@@ -108,18 +126,18 @@ std::vector<ScheduleColumn> compareSchedules(
         if (!ranked && !column.figures.isEmpty())
             ranked = column.currency;
     }
-    // The figures compared are the engine's own, not the rounded texts.
-    std::optional<double> best;
+    // The net profit compared is the one shown.
+    std::optional<std::int64_t> best;
     for (ScheduleColumn &column : columns) {
         if (column.figures.isEmpty())
             continue;
         column.otherCurrency = column.currency != ranked;
         if (!column.otherCurrency)
-            best = best ? std::max(*best, column.netprofit) : column.netprofit;
+            best = best ? std::max(*best, column.netProfit) : column.netProfit;
     }
     for (ScheduleColumn &column : columns)
         column.cheapest
-            = !column.figures.isEmpty() && !column.otherCurrency && column.netprofit == best;
+            = !column.figures.isEmpty() && !column.otherCurrency && column.netProfit == best;
     return columns;
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,14 +19,14 @@ namespace tarnwick {
 struct ScheduleSource
 {
     QString path; // empty for the fee panel; a file's path as given
-    std::optional<FeeSettings> fees; // none when the file gave no schedule
+    std::optional<FeeSchedule> schedule; // none when the file gave no schedule
     // Why not: "<path>: no such file" for a file that could not be read,
     // "Not a schedule file: <path> (line N: ...)" for one that is no
     // schedule (see schedule_check.h).
     QString problem;
 };
 
-// A schedule file, read and checked as a schedule.
+// A schedule file, checked as a schedule and read as the fee panel's is.
 ScheduleSource readSchedule(const QString &path);
 
 // One column of the comparison.
@@ -34,7 +36,9 @@ struct ScheduleColumn
     QString path; // the file's path as given; empty for "Current"
     Currency currency = Currency::None; // its schedule's, when there is one
     // The figures, one for each row of comparisonRows(), to the penny in the
-    // schedule's own currency; empty when the schedule gave none.
+    // schedule's own currency; empty when the schedule gave none. The
+    // amounts and the margin are the trade's figures to the penny
+    // (penny_figures.h), the prices the engine's and the solver's.
     QStringList figures;
     // The same figures as a spreadsheet reads numbers: no currency symbol,
     // no "%", the exact break-even empty when no price reaches it.
@@ -47,7 +51,7 @@ struct ScheduleColumn
     // dollars are not the same money.
     bool cheapest = false;
     bool otherCurrency = false; // figures in another currency: not ranked
-    double netprofit = 0;
+    std::int64_t netProfit = 0; // in pennies, as shown
 
     // The header: the name, with "(cheapest)" or "(other currency, not
     // ranked)" in words.
@@ -59,7 +63,8 @@ QStringList comparisonRows();
 
 // The trade (the trade panel's three texts, read as "&Calculate Statistics"
 // reads them) under each schedule: the request through the one request
-// path, the exact break-even through the solver. The columns ranked are
+// path, its amounts to the penny as the ledger records the purchase and
+// the sale, the exact break-even through the solver. The columns ranked are
 // those in the currency of "Current" when it is among the schedules, else
 // in the currency of the first column that has figures.
 std::vector<ScheduleColumn> compareSchedules(

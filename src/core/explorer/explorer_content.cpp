@@ -89,7 +89,7 @@ void ExplorerModel::buildRegions(const std::vector<PriceRun> &runs)
         case CommissionBand::Minimum:
             break;
         }
-        if (noRate && m_fees.chkFlat)
+        if (noRate && m_schedule.flatFee)
             return SaleCharge::FlatFee;
         return m_inputs.minimum == 0 ? SaleCharge::None : SaleCharge::Minimum;
     };
@@ -135,7 +135,7 @@ void ExplorerModel::buildMarkers(std::optional<std::int32_t> breakEven,
 
 QString ExplorerModel::chargeName(SaleCharge charge) const
 {
-    const Currency c = m_fees.pubcurrency;
+    const Currency c = m_schedule.currency;
     switch (charge) {
     case SaleCharge::Minimum:
         return QStringLiteral("Minimum commission ")
@@ -161,7 +161,7 @@ QString ExplorerModel::levyLineName()
 
 QString ExplorerModel::priceText(double price) const
 {
-    return formatFigure(price, FigureKind::Price, m_fees.pubcurrency);
+    return formatFigure(price, FigureKind::Price, m_schedule.currency);
 }
 
 } // namespace tarnwick

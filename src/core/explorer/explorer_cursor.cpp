@@ -109,7 +109,7 @@ std::vector<ReadoutItem> ExplorerModel::readout() const
     if (!m_cursorPoint)
         return {};
     const SweepPoint &point = *m_cursorPoint;
-    const Currency c = m_fees.pubcurrency;
+    const Currency c = m_schedule.currency;
     std::vector<ReadoutItem> items { { QStringLiteral("Selling price"),
         formatFigure(priceOf(point.k), FigureKind::Price, c) } };
     if (!point.results) {

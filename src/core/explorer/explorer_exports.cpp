@@ -26,8 +26,8 @@ std::string ExplorerModel::copyData()
         return {};
     m_status = QStringLiteral("Copied the figures at %1 prices as CSV").arg(m_points.size());
     std::string csv = tradeCsvHeader();
-    sweepRows(scheduleInputs(m_fees), m_trade.units, m_trade.initial, m_range.kFrom, m_range.kTo,
-        m_step, [&csv](const std::string &row) {
+    sweepRows(m_schedule.inputs, m_trade.units, m_trade.initial, m_range.kFrom, m_range.kTo, m_step,
+        [&csv](const std::string &row) {
             csv += row;
             return true;
         });

@@ -67,15 +67,15 @@ QString notANumber(const QString &text)
 
 ExplorerModel::ExplorerModel() = default;
 
-bool ExplorerModel::follow(const FeeSettings &fees, const TradeTexts &trade)
+bool ExplorerModel::follow(const FeeSchedule &schedule, const TradeTexts &trade)
 {
-    if (m_hasTrade && fees == m_fees && trade == m_trade)
+    if (m_hasTrade && schedule == m_schedule && trade == m_trade)
         return false;
     if (!m_hasTrade || trade.units != m_trade.units || trade.initial != m_trade.initial) {
         forgetUserRange();
     }
     m_hasTrade = true;
-    m_fees = fees;
+    m_schedule = schedule;
     m_trade = trade;
     update();
     return true;
@@ -194,7 +194,7 @@ void ExplorerModel::clearFigures()
 void ExplorerModel::update()
 {
     clearFigures();
-    const AnswerRequest request = answerRequest(m_fees, m_trade.units, m_trade.initial);
+    const AnswerRequest request = answerRequest(m_schedule.inputs, m_trade.units, m_trade.initial);
     m_valid = request.valid();
     if (!m_valid) {
         const QStringList lines
@@ -212,7 +212,7 @@ void ExplorerModel::update()
 
     // The report of all three texts, for its estimate and the selling price.
     RequestResult report;
-    runRequest(tradeInputs(m_fees, m_trade), report);
+    runRequest(tradeInputs(m_schedule.inputs, m_trade), report);
     std::optional<double> estimate;
     if (report.outcome == RequestOutcome::Calculated) {
         m_selling = readTrade(m_trade).endprice;

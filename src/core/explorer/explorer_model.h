@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/fee_schedule.h"
 #include "core/calc/solver.h"
 #include "core/calc/types.h"
 
@@ -90,7 +91,7 @@ public:
     // worked out again, when neither changed (the main window reports many
     // changes that are neither). A new units or purchase text is another
     // trade: the range goes back to its default.
-    bool follow(const FeeSettings &fees, const TradeTexts &trade);
+    bool follow(const FeeSchedule &schedule, const TradeTexts &trade);
     // The "Target profit" and "Target margin %" boxes: an amount and a
     // percentage as decimalNumber reads them; empty for no target. Any
     // other text sets no target: its answer reads "Not a number: 12,5".
@@ -115,7 +116,7 @@ public:
     // validation messages in words and nothing else is shown.
     bool valid() const { return m_valid; }
     const QString &problem() const { return m_problem; }
-    Currency currency() const { return m_fees.pubcurrency; }
+    Currency currency() const { return m_schedule.currency; }
 
     PriceRange range() const { return m_range; }
     PriceRange defaultRange() const { return m_defaultRange; }
@@ -214,7 +215,7 @@ private:
     // The cursor at a price of the range, with its figures.
     void placeCursor(std::int32_t k);
 
-    FeeSettings m_fees;
+    FeeSchedule m_schedule;
     TradeTexts m_trade;
     bool m_hasTrade = false;
     QString m_targetProfitText;

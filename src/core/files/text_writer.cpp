@@ -235,12 +235,6 @@ int writeReplace(const QByteArray &native, const QByteArray &data, bool &noTempo
     return 0;
 }
 
-// The program's text as its files hold it: Windows-1252, ending in CR LF.
-QByteArray textBytes(const QString &text)
-{
-    return toCp1252(text) + "\r\n";
-}
-
 // Replaces the file's content with the bytes, atomically.
 FileError writeFileBytes(const QString &path, const QByteArray &data)
 {
@@ -259,6 +253,11 @@ FileError writeFileBytes(const QString &path, const QByteArray &data)
 }
 
 } // namespace
+
+QByteArray textBytes(const QString &text)
+{
+    return toCp1252(text) + "\r\n";
+}
 
 FileError writeTextFile(const QString &path, const QString &text)
 {

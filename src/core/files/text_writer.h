@@ -18,6 +18,9 @@ FileError writeTextFile(const QString &path, const QString &text);
 // length. Reports nothing.
 FileError appendTextFile(const QString &path, const QString &text);
 
+// The bytes outputfile writes for text: Windows-1252, with CR LF after it.
+QByteArray textBytes(const QString &text);
+
 // The two writers of the program: on failure they report through showerror
 // (outputfile with file = path, drive "", path = path, alt ""; appendfile
 // with path in all four) and give false; true on success.

@@ -100,9 +100,9 @@ void DealForm::setFromSchedule(FeeKind fee, bool fromSchedule)
     update();
 }
 
-void DealForm::setSchedule(const FeeSettings &fees)
+void DealForm::setSchedule(const FeeSchedule &schedule)
 {
-    m_schedule = DealFeeSchedule::read(fees);
+    m_schedule = schedule.deal;
     update();
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/deal_fees.h"
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
 #include "core/ledger/deal.h"
-#include "core/ledger/deal_fees.h"
 
 #include <QDate>
 #include <QString>
@@ -42,7 +43,7 @@ public:
     // back to the user's hand starts from the figure it showed.
     void setFromSchedule(FeeKind fee, bool fromSchedule);
     // The fee panel's schedule, which works out the fees left to it.
-    void setSchedule(const FeeSettings &fees);
+    void setSchedule(const FeeSchedule &schedule);
 
     const QDate &date() const { return m_date; }
     const QString &security() const { return m_security; }
@@ -78,7 +79,7 @@ private:
     QString m_units;
     QString m_price;
     std::array<FeeBox, 3> m_fees;
-    std::variant<DealFeeSchedule, QString> m_schedule = QString();
+    ScheduleReading m_schedule = QString();
 
     std::array<bool, 8> m_touched {};
     std::array<QString, 8> m_messages;

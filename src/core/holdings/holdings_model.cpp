@@ -92,14 +92,14 @@ HoldingsModel::~HoldingsModel()
     m_pool.waitForDone();
 }
 
-bool HoldingsModel::follow(const FeeSettings &fees, const TradeTexts &trade)
+bool HoldingsModel::follow(const FeeSchedule &schedule, const TradeTexts &trade)
 {
     m_trade = trade;
-    if (m_followed && fees == m_fees)
+    if (m_followed && schedule == m_schedule)
         return false;
     m_followed = true;
-    m_fees = fees;
-    m_deals.setCurrency(fees.pubcurrency);
+    m_schedule = schedule;
+    m_deals.setCurrency(schedule.currency);
     showFigures();
     Q_EMIT changed();
     return true;
@@ -211,7 +211,7 @@ void HoldingsModel::showSecurity(const QString &security)
 DealForm HoldingsModel::newDealForm() const
 {
     DealForm form = DealForm::blank(m_platform.clock.today());
-    form.setSchedule(m_fees);
+    form.setSchedule(m_schedule);
     return form;
 }
 
@@ -221,7 +221,7 @@ std::optional<DealForm> HoldingsModel::editForm(int row) const
     if (!stored)
         return std::nullopt;
     DealForm form = DealForm::of(stored->deal);
-    form.setSchedule(m_fees);
+    form.setSchedule(m_schedule);
     return form;
 }
 
@@ -350,8 +350,7 @@ void HoldingsModel::importCsv()
             errorTitle(), BoxButtons::Ok);
         return;
     }
-    const ScheduleReading schedule = DealFeeSchedule::read(m_fees);
-    LedgerCsvDeals deals(in.get(), &schedule);
+    LedgerCsvDeals deals(in.get(), &m_schedule.deal);
     ImportResult result;
     if (const LedgerError e = importLedgerCsv(*m_store, deals, result); e.failed()) {
         ledgerFailed(e);
@@ -428,7 +427,7 @@ std::optional<SalePlan> HoldingsModel::planSale(int row) const
         return std::nullopt;
     const QString security = m_holdings.securityAt(row);
     SalePlan plan(security, h->holding.units, m_platform.clock.today());
-    plan.setSchedule(m_fees);
+    plan.setSchedule(m_schedule);
     plan.setLedger(dealsOf(m_figures->book, security));
     const QString price = m_holdings.priceNow(security);
     if (!price.isEmpty())
@@ -482,7 +481,7 @@ void HoldingsModel::showFigures()
 {
     const LedgerFigures *f = m_figures.get();
     m_holdings.show(
-        f ? &f->book : nullptr, f ? &f->matching : nullptr, m_fees, m_platform.clock.today());
+        f ? &f->book : nullptr, f ? &f->matching : nullptr, m_schedule, m_platform.clock.today());
     m_years.show(f ? f->years : std::vector<TaxYearTotals>(), currency());
     if (m_years.rowOf(m_year) < 0)
         m_year = m_years.yearAt(0);

@@ -69,9 +69,9 @@ public:
 
     // The fee panel's schedule and the trade panel's texts; false when
     // neither changed what the window shows.
-    bool follow(const FeeSettings &fees, const TradeTexts &trade);
-    const FeeSettings &fees() const { return m_fees; }
-    Currency currency() const { return m_fees.pubcurrency; }
+    bool follow(const FeeSchedule &schedule, const TradeTexts &trade);
+    const FeeSchedule &schedule() const { return m_schedule; }
+    Currency currency() const { return m_schedule.currency; }
 
     // --- the ledger file ---
     // The ledger last opened (twLedger.txt), or the program's own,
@@ -188,7 +188,7 @@ private:
 
     QString m_root;
     Platform &m_platform;
-    FeeSettings m_fees;
+    FeeSchedule m_schedule;
     TradeTexts m_trade;
     bool m_followed = false;
 

@@ -22,14 +22,14 @@ HoldingsTable::HoldingsTable(QObject *parent)
 { }
 
 void HoldingsTable::show(
-    const DealBook *book, const Matching *matching, const FeeSettings &fees, const QDate &today)
+    const DealBook *book, const Matching *matching, const FeeSchedule &schedule, const QDate &today)
 {
     beginResetModel();
     m_book = book;
     m_matching = matching;
-    m_fees = fees;
+    m_schedule = schedule;
     m_today = today;
-    m_rows = matching ? holdingFigures(*matching, fees) : std::vector<HoldingFigures>();
+    m_rows = matching ? holdingFigures(*matching, schedule) : std::vector<HoldingFigures>();
     m_plans.assign(m_rows.size(), std::nullopt);
     for (std::size_t r = 0; r < m_rows.size(); ++r)
         m_plans[r] = planOf(r);
@@ -43,7 +43,7 @@ std::optional<SalePlan> HoldingsTable::planOf(std::size_t row) const
     if (price.isEmpty() || !m_book)
         return std::nullopt;
     SalePlan plan(security, m_rows[row].holding.units, m_today);
-    plan.setSchedule(m_fees);
+    plan.setSchedule(m_schedule);
     plan.setLedger(dealsOf(*m_book, security));
     plan.setPrice(price);
     return plan;
@@ -91,7 +91,7 @@ QString HoldingsTable::text(int row, int column) const
     const HoldingFigures *h = holdingAt(row);
     if (!h)
         return QString();
-    const Currency currency = m_fees.pubcurrency;
+    const Currency currency = m_schedule.currency;
     const auto &plan = m_plans[std::size_t(row)];
     switch (Column(column)) {
     case Security:

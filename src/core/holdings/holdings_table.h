@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/calc/types.h"
+#include "core/calc/fee_schedule.h"
 #include "core/holdings/sale_plan.h"
 #include "core/ledger/holdings.h"
 
@@ -41,8 +41,8 @@ public:
 
     explicit HoldingsTable(QObject *parent = nullptr);
 
-    // The holdings of the matching of book, under the schedule fees, today.
-    void show(const DealBook *book, const Matching *matching, const FeeSettings &fees,
+    // The holdings of the matching of book, under the schedule, today.
+    void show(const DealBook *book, const Matching *matching, const FeeSchedule &schedule,
         const QDate &today);
 
     const HoldingFigures *holdingAt(int row) const;
@@ -69,7 +69,7 @@ private:
 
     const DealBook *m_book = nullptr;
     const Matching *m_matching = nullptr;
-    FeeSettings m_fees;
+    FeeSchedule m_schedule;
     QDate m_today;
     std::vector<HoldingFigures> m_rows;
     std::vector<std::optional<SalePlan>> m_plans;

@@ -50,10 +50,10 @@ void SalePlan::setDate(const QDate &date)
     update();
 }
 
-void SalePlan::setSchedule(const FeeSettings &fees)
+void SalePlan::setSchedule(const FeeSchedule &schedule)
 {
-    m_schedule = DealFeeSchedule::read(fees);
-    m_currency = fees.pubcurrency;
+    m_schedule = schedule.deal;
+    m_currency = schedule.currency;
     update();
 }
 

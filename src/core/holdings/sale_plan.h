@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/deal_fees.h"
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
-#include "core/ledger/deal_fees.h"
 #include "core/ledger/matching.h"
 
 #include <QDate>
@@ -47,7 +48,7 @@ public:
     void setUnits(const QString &text);
     void setPrice(const QString &text);
     void setDate(const QDate &date);
-    void setSchedule(const FeeSettings &fees);
+    void setSchedule(const FeeSchedule &schedule);
     // The ledger's deals of the security (a book of that security alone).
     void setLedger(const DealBook &book);
 
@@ -77,7 +78,7 @@ private:
     QString m_price;
     QDate m_date;
     Currency m_currency = Currency::None;
-    std::variant<DealFeeSchedule, QString> m_schedule = QString();
+    ScheduleReading m_schedule = QString();
     DealBook m_ledger;
     bool m_priceTouched = false;
 

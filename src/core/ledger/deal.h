@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/deal_fees.h"
 #include "core/ledger/money.h"
 
 #include <QDate>
@@ -10,17 +11,7 @@
 
 namespace tarnwick {
 
-enum class DealAction { Buy, Sell };
-
-// The three fees of a deal, to the penny.
-struct DealFees
-{
-    Pennies commission = 0;
-    Pennies stampDuty = 0;
-    Pennies levy = 0;
-
-    friend bool operator==(const DealFees &, const DealFees &) = default;
-};
+static_assert(largestFee == largestAmount);
 
 // One transaction of the ledger, with its fees as recorded: typed from the
 // contract note or worked out from the schedule when it was entered, and
@@ -38,7 +29,7 @@ struct Deal
 };
 
 // A deal as typed or read from a CSV row: a fee left empty is worked out
-// from the schedule (see dealFees in deal_fees.h) before it is recorded.
+// from the schedule (see dealFees in ledger_import.h) before it is recorded.
 struct DealEntry
 {
     QDate date;

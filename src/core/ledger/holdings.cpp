@@ -18,7 +18,7 @@ QString noBreakEvenMessage()
 
 } // namespace
 
-std::vector<HoldingFigures> holdingFigures(const Matching &matching, const FeeSettings &fees)
+std::vector<HoldingFigures> holdingFigures(const Matching &matching, const FeeSchedule &schedule)
 {
     // Each disposal that could not be matched, by its security.
     std::vector<QStringList> failed(std::size_t(matching.securities.size()));
@@ -39,7 +39,7 @@ std::vector<HoldingFigures> holdingFigures(const Matching &matching, const FeeSe
         // taken as bought at the smallest price a deal can have.
         std::string purchase;
         appendSixDecimals(purchase, std::max<Millionths>(row.averageCost.value_or(1), 1));
-        const AnswerRequest request = answerRequest(fees, unitsText(h.units),
+        const AnswerRequest request = answerRequest(schedule.inputs, unitsText(h.units),
             QString::fromLatin1(purchase.data(), qsizetype(purchase.size())));
         if (!request.valid()) {
             row.problems += errorMessages(request.check.errors);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/calc/types.h"
+#include "core/calc/fee_schedule.h"
 #include "core/ledger/matching.h"
 
 #include <QStringList>
@@ -33,7 +33,7 @@ struct HoldingFigures
 
 // The figures of every holding of the matching, in its order, under the
 // schedule of fees.
-std::vector<HoldingFigures> holdingFigures(const Matching &matching, const FeeSettings &fees);
+std::vector<HoldingFigures> holdingFigures(const Matching &matching, const FeeSchedule &schedule);
 
 // "security,units,pool_cost,average_cost,exact_breakeven,errors" and its
 // line end; a holding's row (problems joined by "; ").

@@ -6,6 +6,47 @@
 
 namespace tarnwick {
 
+std::optional<DealFees> dealFees(
+    const DealEntry &entry, const DealFeeSchedule *schedule, QString &reason)
+{
+    DealFees typed;
+    if (!entry.needsSchedule()) {
+        typed.commission = *entry.commission;
+        typed.stampDuty = *entry.stampDuty;
+        typed.levy = *entry.levy;
+        return typed;
+    }
+    const auto value = dealValue(entry.units, entry.price);
+    if (!value) {
+        reason = QStringLiteral("the value (units times price) is more than 10000000000000");
+        return std::nullopt;
+    }
+    if (!schedule) {
+        reason = QStringLiteral("a fee is empty and there is no fee schedule to work it out");
+        return std::nullopt;
+    }
+    QString which;
+    const auto worked = schedule->fees(entry.action, *value, &which);
+    if (!worked) {
+        reason = QStringLiteral("the %1 the fee schedule gives is more than 10000000000000")
+                     .arg(which);
+        return std::nullopt;
+    }
+    typed.commission = entry.commission.value_or(worked->commission);
+    typed.stampDuty = entry.stampDuty.value_or(worked->stampDuty);
+    typed.levy = entry.levy.value_or(worked->levy);
+    return typed;
+}
+
+std::optional<Deal> recordedDeal(
+    const DealEntry &entry, const DealFeeSchedule *schedule, QString &reason)
+{
+    const auto fees = dealFees(entry, schedule, reason);
+    if (!fees)
+        return std::nullopt;
+    return Deal { entry.date, entry.security, entry.action, entry.units, entry.price, *fees };
+}
+
 LedgerCsvDeals::LedgerCsvDeals(std::FILE *in, const ScheduleReading *schedule)
     : m_reader(in)
     , m_schedule(schedule)

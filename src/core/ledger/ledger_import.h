@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/ledger/deal_fees.h"
+#include "core/calc/deal_fees.h"
 #include "core/ledger/ledger_csv.h"
 
 #include <QString>
@@ -17,9 +17,15 @@ class DealBook;
 class LedgerStore;
 struct LedgerError;
 
-// The schedule a ledger's empty fees are worked out with, as it was read:
-// the schedule, or the messages of the rules it breaks.
-using ScheduleReading = std::variant<DealFeeSchedule, QString>;
+// A deal entry's fees: each one typed kept as typed, each one left empty
+// worked out from the schedule (which may be null when the entry has all
+// three). nullopt, with the reason, when an empty fee cannot be worked out.
+std::optional<DealFees> dealFees(
+    const DealEntry &entry, const DealFeeSchedule *schedule, QString &reason);
+
+// The deal an entry records: its fees completed as dealFees gives them.
+std::optional<Deal> recordedDeal(
+    const DealEntry &entry, const DealFeeSchedule *schedule, QString &reason);
 
 // The deals of a ledger CSV one by one, each empty fee worked out with the
 // schedule: a LedgerCsvReader that gives recorded deals. The first row that

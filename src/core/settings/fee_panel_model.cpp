@@ -85,7 +85,16 @@ void FeePanelModel::click(FeeRow r)
 void FeePanelModel::setText(FeeRow r, const QString &text)
 {
     ChangeScope scope(*this);
-    at(r).text = withoutLineBreaks(text);
+    const QString clean = withoutLineBreaks(text);
+    if (clean != at(r).text)
+        at(r).note.clear();
+    at(r).text = clean;
+}
+
+void FeePanelModel::setNote(FeeRow r, const QString &note)
+{
+    ChangeScope scope(*this);
+    at(r).note = note;
 }
 
 void FeePanelModel::enabletxt(FeeRow r)
@@ -233,6 +242,18 @@ FeeSettings FeePanelModel::feeSettings() const
     s.txtFlat = row(FeeRow::Flat).text;
     s.pubcurrency = pubcurrency;
     return s;
+}
+
+FeeSchedule FeePanelModel::schedule() const
+{
+    // pubcurrency is written directly, outside the change scopes: the
+    // settings are compared, not the changes counted.
+    FeeSettings settings = feeSettings();
+    if (!m_schedule || m_schedule->first != settings) {
+        FeeSchedule read = readFeeSchedule(settings);
+        m_schedule.emplace(std::move(settings), std::move(read));
+    }
+    return m_schedule->second;
 }
 
 CalcInputs FeePanelModel::findvals(double numunits, double startprice, double endprice) const

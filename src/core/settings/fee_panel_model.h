@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
 
 #include <QString>
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -23,7 +26,7 @@ inline constexpr std::array<FeeRow, 6> allFeeRows
 enum class BoxColour { Window, Grey, Menu };
 
 // One row: the check box (ticked, enabled) and its text box (text, enabled,
-// background colour).
+// background colour, and the note beside it).
 struct FeeRowState
 {
     bool ticked = false;
@@ -31,6 +34,9 @@ struct FeeRowState
     QString text;
     bool boxEnabled = true;
     BoxColour colour = BoxColour::Window;
+    // Why the text cannot go into a schedule file ("not a number"), from the
+    // last "Save schedule as..." until the text changes; empty otherwise.
+    QString note;
 
     friend bool operator==(const FeeRowState &, const FeeRowState &) = default;
 };
@@ -65,8 +71,11 @@ public:
     void setTicked(FeeRow r, bool ticked);
     // A user click on the check box: toggles it, ignored when it is disabled.
     void click(FeeRow r);
-    // The box's text; CR and LF are dropped (see withoutLineBreaks).
+    // The box's text; CR and LF are dropped (see withoutLineBreaks). A new
+    // text takes the box's note away.
     void setText(FeeRow r, const QString &text);
+    // The note beside the box.
+    void setNote(FeeRow r, const QString &note);
 
     // enabletxt / disabletxt: the enabled state first, the colour second.
     void enabletxt(FeeRow r);
@@ -92,6 +101,9 @@ public:
 
     // The six switches, the six texts and pubcurrency.
     FeeSettings feeSettings() const;
+    // The schedule the tools take: feeSettings() read by readFeeSchedule,
+    // once for each state of the panel however often it is asked for.
+    FeeSchedule schedule() const;
     // The calculation inputs for this panel's schedule and one trade.
     CalcInputs findvals(double numunits, double startprice, double endprice) const;
 
@@ -113,6 +125,8 @@ private:
     CurrencyCaptions m_captions;
     std::vector<std::function<void()>> m_changed;
     int m_depth = 0;
+    // The last schedule read, with the settings it was read from.
+    mutable std::optional<std::pair<FeeSettings, FeeSchedule>> m_schedule;
 };
 
 // A row's name without the currency: "Flat Commission", "Commission Rate

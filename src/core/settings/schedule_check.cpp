@@ -25,7 +25,7 @@ QString lineProblem(int number, QStringView line)
 {
     const auto index = static_cast<std::size_t>((number - 1) % 6);
     if (number <= 6) {
-        if (line.isEmpty() || isWholeNumber(line))
+        if (isScheduleFeeText(line))
             return {};
         return QStringLiteral("the %1 is not a number").arg(QString::fromUtf16(feeNames[index]));
     }
@@ -92,6 +92,16 @@ std::optional<QString> scheduleProblem(const TextLines &read)
                 ? QStringLiteral("missing, the file is empty")
                 : QStringLiteral("missing, the file ends after line %1").arg(lines.size()));
     return std::nullopt;
+}
+
+std::optional<QString> scheduleProblem(QByteArrayView bytes)
+{
+    return scheduleProblem(textLinesOf(bytes, std::numeric_limits<int>::max(), scheduleByteLimit));
+}
+
+bool isScheduleFeeText(QStringView text)
+{
+    return text.isEmpty() || isWholeNumber(text);
 }
 
 QString notAScheduleMessage(const QString &name, const QString &problem)

@@ -51,6 +51,14 @@ CheckedSchedule scheduleOf(QByteArrayView bytes, const QString &name);
 // commission switch is not 0 or 1"); nullopt when they make a schedule.
 std::optional<QString> scheduleProblem(const TextLines &read);
 
+// The same for the bytes of a would-be schedule file, read as a schedule
+// file is.
+std::optional<QString> scheduleProblem(QByteArrayView bytes);
+
+// Whether a fee text may stand on its line (1 to 6) of a schedule: it is
+// empty, or valnum reads it whole.
+bool isScheduleFeeText(QStringView text);
+
 // "Not a schedule file: <name> (<problem>)".
 QString notAScheduleMessage(const QString &name, const QString &problem);
 

@@ -194,11 +194,32 @@ SettingsCommandResult openScheduleCommand(
 }
 
 SettingsCommandResult saveScheduleCommand(
-    const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
+    const AskPath &askPath, FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes)
 {
     SettingsCommandResult result;
-    if (outputfile(path, settingsText(panel, trade), boxes))
-        result.statusBot = statusScheduleSaved(QFileInfo(path).fileName());
+    // The bytes outputfile would write for the text, checked and written
+    // as they are.
+    const QByteArray bytes = textBytes(settingsText(panel, trade));
+    if (const auto problem = scheduleProblem(bytes)) {
+        QStringList unreadable;
+        for (const FeeRow r : allFeeRows) {
+            const bool readable = isScheduleFeeText(panel.row(r).text);
+            panel.setNote(r, readable ? QString() : noteNotANumber());
+            if (!readable)
+                unreadable.append(panel.caption(r).isEmpty() ? feeRowName(r) : panel.caption(r));
+        }
+        const QString why = unreadable.isEmpty()
+            ? QStringLiteral("the file would not open as a schedule (%1)").arg(*problem)
+            : QStringLiteral("a schedule holds numbers, and these boxes do not: %1")
+                  .arg(unreadable.join(QStringLiteral(", ")));
+        boxes.show(QStringLiteral("The schedule was not saved: ") + why, QStringLiteral("Error!"),
+            BoxButtons::Ok);
+        result.statusBot = statusScheduleNotSaved();
+        return result;
+    }
+    const std::optional<QString> path = askPath();
+    if (path && outputBytes(*path, bytes, boxes))
+        result.statusBot = statusScheduleSaved(QFileInfo(*path).fileName());
     return result;
 }
 
@@ -215,6 +236,16 @@ QString statusScheduleNotOpened(const QString &name)
 QString statusScheduleSaved(const QString &name)
 {
     return QStringLiteral("Schedule saved: %1").arg(name);
+}
+
+QString statusScheduleNotSaved()
+{
+    return QStringLiteral("Schedule not saved");
+}
+
+QString noteNotANumber()
+{
+    return QStringLiteral("not a number");
 }
 
 QStringList scheduleFilters()

@@ -113,15 +113,26 @@ SettingsCommandResult saveSettingsCommand(const QString &root, const FeePanelMod
 // next command, which writes only the bottom line.
 SettingsCommandResult openScheduleCommand(
     const QString &path, FeePanelModel &panel, MessageBoxes &boxes);
-// File menu "Save schedule &as...": the panels and the trade texts written
-// to path as "&SaveSettings" writes twConfig.txt, through the replacing
-// writer. On success the bottom line reads "Schedule saved: <name>"; a
-// failure has been reported by the writer and changes no line.
+// File menu "Save sc&hedule as...": the panels and the trade texts as
+// "&SaveSettings" writes twConfig.txt, checked first by the check of
+// "&Open schedule..." on the very bytes to be written, so that what is
+// saved opens. Bytes that would not open are neither asked a file for nor
+// written: each fee box whose text is not a number has the note "not a
+// number" beside it, a message names those boxes (or, without one, says
+// why the file would not open) under "Error!", and the bottom line reads
+// "Schedule not saved". Otherwise askPath gives the file (none: nothing
+// changes) and the bytes go there through the replacing writer; on success
+// the bottom line reads "Schedule saved: <name>", and a failure has been
+// reported by the writer and changes no line.
+using AskPath = std::function<std::optional<QString>()>;
 SettingsCommandResult saveScheduleCommand(
-    const QString &path, const FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
+    const AskPath &askPath, FeePanelModel &panel, const TradeTexts &trade, MessageBoxes &boxes);
 QString statusScheduleOpened(const QString &name); // "Schedule opened: <name>"
 QString statusScheduleNotOpened(const QString &name); // "Schedule not opened: <name>"
 QString statusScheduleSaved(const QString &name); // "Schedule saved: <name>"
+QString statusScheduleNotSaved(); // "Schedule not saved"
+// The note beside a fee box whose text a schedule cannot hold.
+QString noteNotANumber(); // "not a number"
 // The filters of the schedule file dialogs.
 QStringList scheduleFilters(); // "Schedules (*.txt)", "All files (*)"
 

@@ -186,8 +186,11 @@ void MainWindowModel::openSchedule()
 
 void MainWindowModel::saveScheduleAs()
 {
-    if (const auto path = askScheduleFile(QStringLiteral("Save schedule as"), ScheduleDialog::Save))
-        apply(saveScheduleCommand(*path, m_fees, m_trade, m_platform.boxes));
+    apply(saveScheduleCommand(
+        [this] {
+            return askScheduleFile(QStringLiteral("Save schedule as"), ScheduleDialog::Save);
+        },
+        m_fees, m_trade, m_platform.boxes));
 }
 
 void MainWindowModel::changeCurrency(Currency currency)

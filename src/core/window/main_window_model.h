@@ -92,8 +92,9 @@ public:
     void saveSettings();
     void saveDefault();
     // "&Open schedule..." and "Save sc&hedule as...": the desktop's file
-    // dialog, in the folder last used (the settings folder at first), then
-    // the schedule command; a cancelled dialog changes nothing.
+    // dialog, in the folder last used (the settings folder at first), and
+    // the schedule command; a cancelled dialog changes nothing. A schedule
+    // that would not open again is not saved, and no file is asked for.
     void openSchedule();
     void saveScheduleAs();
     // The desktop's file dialog for a schedule file, shared by the File menu

@@ -8,7 +8,7 @@ namespace tarnwick {
 void feedTool(MainWindowModel &main, QObject *context, ToolFollow follow)
 {
     const auto feed
-        = [&main, follow = std::move(follow)] { follow(main.fees().feeSettings(), main.trade()); };
+        = [&main, follow = std::move(follow)] { follow(main.fees().schedule(), main.trade()); };
     QObject::connect(&main, &MainWindowModel::changed, context, feed);
     QObject::connect(&main, &MainWindowModel::feesChanged, context, feed);
     feed();

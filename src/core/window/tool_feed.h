@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calc/fee_schedule.h"
 #include "core/calc/types.h"
 
 #include <functional>
@@ -11,9 +12,9 @@ namespace tarnwick {
 
 class MainWindowModel;
 
-// What a tool window follows of the main window: the fee panel's schedule
-// and the trade panel's three texts.
-using ToolFollow = std::function<void(const FeeSettings &fees, const TradeTexts &trade)>;
+// What a tool window follows of the main window: the fee panel's schedule,
+// read once by the panel, and the trade panel's three texts.
+using ToolFollow = std::function<void(const FeeSchedule &schedule, const TradeTexts &trade)>;
 
 // The one connector between the main window and a tool model: follow runs
 // at once with the schedule and the trade as they stand, and again after

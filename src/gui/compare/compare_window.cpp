@@ -68,8 +68,9 @@ CompareWindow::CompareWindow(MainWindowModel &main, Platform &platform, QWidget 
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_model, &CompareModel::changed, this, &CompareWindow::refresh);
     connect(m_table, &QTableWidget::currentCellChanged, this, &CompareWindow::updateRemove);
-    feedTool(main, this,
-        [this](const FeeSettings &fees, const TradeTexts &texts) { m_model.follow(fees, texts); });
+    feedTool(main, this, [this](const FeeSchedule &schedule, const TradeTexts &texts) {
+        m_model.follow(schedule, texts);
+    });
 }
 
 void CompareWindow::refresh()

@@ -234,11 +234,11 @@ ExplorerWindow::ExplorerWindow(MainWindowModel &source, Platform &platform, QWid
 
     // The trade panel's texts and every change of the fee panel: at once,
     // then while the window shows (it catches up as it shows).
-    feedTool(m_source, this, [this](const FeeSettings &fees, const TradeTexts &texts) {
+    feedTool(m_source, this, [this](const FeeSchedule &schedule, const TradeTexts &texts) {
         if (m_fed && !isVisible())
             return;
         m_fed = true;
-        if (m_model.follow(fees, texts))
+        if (m_model.follow(schedule, texts))
             refresh();
     });
     refresh();
@@ -275,7 +275,7 @@ void ExplorerWindow::follow()
 {
     if (!isVisible())
         return;
-    if (m_model.follow(m_source.fees().feeSettings(), m_source.trade()))
+    if (m_model.follow(m_source.fees().schedule(), m_source.trade()))
         refresh();
 }
 

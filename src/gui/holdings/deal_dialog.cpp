@@ -179,9 +179,9 @@ DealDialog::DealDialog(
     m_date->setFocus();
 }
 
-void DealDialog::setSchedule(const FeeSettings &fees)
+void DealDialog::setSchedule(const FeeSchedule &schedule)
 {
-    m_form.setSchedule(fees);
+    m_form.setSchedule(schedule);
     refresh();
 }
 

@@ -30,7 +30,7 @@ public:
 
     const DealForm &form() const { return m_form; }
     // The fee panel's schedule, followed while the dialog is open.
-    void setSchedule(const FeeSettings &fees);
+    void setSchedule(const FeeSchedule &schedule);
 
 Q_SIGNALS:
     // Save: the deal the form records.

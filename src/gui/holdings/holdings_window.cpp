@@ -154,8 +154,9 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
             focusFirstControl(page);
     });
 
-    feedTool(main, this,
-        [this](const FeeSettings &fees, const TradeTexts &trade) { m_model.follow(fees, trade); });
+    feedTool(main, this, [this](const FeeSchedule &schedule, const TradeTexts &trade) {
+        m_model.follow(schedule, trade);
+    });
     refresh();
     refreshUndo();
     // The keyboard starts on the deals.
@@ -420,9 +421,9 @@ void HoldingsWindow::refresh()
 
     m_status->setText(m_model.figuresNote().isEmpty() ? m_model.status() : m_model.figuresNote());
     if (m_dealDialog)
-        m_dealDialog->setSchedule(m_model.fees());
+        m_dealDialog->setSchedule(m_model.schedule());
     if (m_planDialog)
-        m_planDialog->setSchedule(m_model.fees());
+        m_planDialog->setSchedule(m_model.schedule());
     refreshUndo();
 }
 

@@ -115,9 +115,9 @@ SalePlanDialog::SalePlanDialog(SalePlan plan, QWidget *owner)
     (m_plan.price().isEmpty() ? m_price : m_units)->setFocus();
 }
 
-void SalePlanDialog::setSchedule(const FeeSettings &fees)
+void SalePlanDialog::setSchedule(const FeeSchedule &schedule)
 {
-    m_plan.setSchedule(fees);
+    m_plan.setSchedule(schedule);
     refresh();
 }
 

@@ -26,7 +26,7 @@ public:
     SalePlanDialog(SalePlan plan, QWidget *owner);
 
     const SalePlan &plan() const { return m_plan; }
-    void setSchedule(const FeeSettings &fees);
+    void setSchedule(const FeeSchedule &schedule);
 
 Q_SIGNALS:
     // "Record": the planned sale.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 
 namespace tarnwick {
 
@@ -98,6 +99,22 @@ CtlVar::CtlVar(FeePanelModel &model, QWidget *parent)
         connect(box, &QLineEdit::textChanged, this,
             [this, r](const QString &text) { m_model.setText(r, text); });
         m_boxes[index(r)] = box;
+
+        // Why the text cannot go into a schedule, when "Save schedule as..."
+        // found it so: just left of the box, as the trade boxes' notes
+        // stand beside theirs. The rows leave little room beside a long
+        // caption: the note is in a plain face, narrower than the captions'
+        // bold, and as wide as its text, which covers the end of a long
+        // caption on the panel's colour while it shows.
+        auto *note = new QLabel(this);
+        note->setObjectName(QStringLiteral("lblNote") + QLatin1String(boxName(r) + 3));
+        QFont plain = note->font();
+        plain.setBold(false);
+        plain.setItalic(false);
+        note->setFont(plain);
+        note->setAutoFillBackground(true);
+        note->hide();
+        m_notes[index(r)] = note;
     }
     m_boxes[index(FeeRow::Commission)]->installEventFilter(this);
 
@@ -136,6 +153,17 @@ void CtlVar::refresh()
         box->followText(state.text);
         box->setEnabled(state.boxEnabled);
         box->setAccessibleName(name);
+        QLabel *note = m_notes[index(r)];
+        note->setText(state.note);
+        note->adjustSize();
+        const QRect edge = box->geometry();
+        note->move(edge.left() - twips(45) - note->width(),
+            edge.top() + (edge.height() - note->height()) / 2);
+        note->setVisible(!state.note.isEmpty());
+        box->setToolTip(state.note);
+        box->setAccessibleDescription(state.note.isEmpty()
+                ? feeToolTip(r)
+                : QStringLiteral("%1 (%2)").arg(feeToolTip(r), state.note));
         const QColor colour = colourOf(state.colour);
         QPalette palette = box->palette();
         if (palette.color(QPalette::Base) != colour) {

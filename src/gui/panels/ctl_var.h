@@ -8,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 
 namespace tarnwick {
 
@@ -26,12 +27,14 @@ public:
     FeePanelModel &model() { return m_model; }
     const FeePanelModel &model() const { return m_model; }
 
-    // Shows the model's state: ticks, enabled states, texts, colours and
-    // captions. Runs by itself after every change of the model.
+    // Shows the model's state: ticks, enabled states, texts, colours,
+    // captions and the notes beside the boxes. Runs by itself after every
+    // change of the model.
     void refresh();
 
     QCheckBox *check(FeeRow r) const { return m_checks[index(r)]; }
     TextBox *box(FeeRow r) const { return m_boxes[index(r)]; }
+    QLabel *note(FeeRow r) const { return m_notes[index(r)]; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,6 +45,7 @@ private:
     FeePanelModel &m_model;
     std::array<QCheckBox *, 6> m_checks {};
     std::array<TextBox *, 6> m_boxes {};
+    std::array<QLabel *, 6> m_notes {};
 };
 
 } // namespace tarnwick

@@ -71,6 +71,39 @@ private Q_SLOTS:
         QCOMPARE(formatFigure(value, kind, currency), shown);
         QCOMPARE(plainFigure(value, kind), plain);
     }
+
+    // A figure already whole in its smallest unit is shown with the same
+    // point, sign and symbol, and no rounding at all.
+    void wholeFigures_data()
+    {
+        QTest::addColumn<qint64>("whole");
+        QTest::addColumn<FigureKind>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("pennies") << qint64(407855) << FigureKind::Amount << u"£4078.55"_qs
+                                 << u"4078.55"_qs;
+        QTest::newRow("one penny") << qint64(1) << FigureKind::Amount << u"£0.01"_qs << u"0.01"_qs;
+        QTest::newRow("nothing") << qint64(0) << FigureKind::Amount << u"£0.00"_qs << u"0.00"_qs;
+        QTest::newRow("a loss of pennies")
+            << qint64(-5) << FigureKind::Amount << u"-£0.05"_qs << u"-0.05"_qs;
+        QTest::newRow("thousandths of a price")
+            << qint64(5105) << FigureKind::Price << u"£5.105"_qs << u"5.105"_qs;
+        QTest::newRow("hundredths of a percent")
+            << qint64(-927) << FigureKind::Percentage << u"-9.27%"_qs << u"-9.27"_qs;
+        QTest::newRow("beyond a double's whole numbers")
+            << std::numeric_limits<qint64>::min() << FigureKind::Amount
+            << u"-£92233720368547758.08"_qs << u"-92233720368547758.08"_qs;
+    }
+
+    void wholeFigures()
+    {
+        QFETCH(qint64, whole);
+        QFETCH(FigureKind, kind);
+        QFETCH(QString, shown);
+        QFETCH(QString, plain);
+        QCOMPARE(formatWhole(whole, kind, Currency::Pound), shown);
+        QCOMPARE(plainWhole(whole, kind), plain);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFigureFormat)

@@ -31,6 +31,11 @@ private Q_SLOTS:
             // Only the comparison asks the price solver for a figure.
             if (!row.value)
                 QVERIFY2(row.readoutPlace < 0, row.column);
+            // The comparison's amounts and margin are to the penny; its
+            // prices are the engine's and the solver's.
+            QVERIFY2((row.pennies != nullptr)
+                    == (row.comparisonPlace >= 0 && row.kind != FigureKind::Price),
+                row.column);
         }
         const auto places = [](auto rows, int FigureRow::*place) {
             for (int i = 0; i < int(rows.size()); ++i) {

@@ -5,6 +5,7 @@
 #include "core/window/main_window_model.h"
 #include "core/window/tool_feed.h"
 #include "fake_platform.h"
+#include "ledger_fixtures.h"
 #include "model_fixture.h"
 #include "test_files.h"
 #include "worked_example.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <random>
 
 using namespace tarnwick;
 
@@ -29,12 +31,68 @@ std::unique_ptr<CompareModel> fedModel(MainWindowModel &main, Platform &platform
               return main.askScheduleFile(title, MainWindowModel::ScheduleDialog::Open);
           });
     CompareModel *fed = model.get();
-    feedTool(main, fed,
-        [fed](const FeeSettings &fees, const TradeTexts &trade) { fed->follow(fees, trade); });
+    feedTool(main, fed, [fed](const FeeSchedule &schedule, const TradeTexts &trade) {
+        fed->follow(schedule, trade);
+    });
     return model;
 }
 
 const TradeTexts workedExample { QStringLiteral("1000"), QStringLiteral("5"), QStringLiteral("6") };
+
+// An amount of the comparison's CSV in pennies: "-12.34" is -1234.
+qint64 pennies(const QString &plain)
+{
+    const bool negative = plain.startsWith(u'-');
+    const QString digits = QString(plain).remove(u'-').remove(u'.');
+    const qint64 magnitude = digits.toLongLong();
+    return negative ? -magnitude : magnitude;
+}
+
+// A random decimal of millionths from..to, often with three decimals alone
+// (a price to the tenth of a penny) and now and then whole.
+Millionths randomMillionths(std::mt19937 &random, Millionths from, Millionths to)
+{
+    Millionths m = std::uniform_int_distribution<Millionths>(from, to)(random);
+    const int form = std::uniform_int_distribution<int>(0, 3)(random);
+    if (form == 0)
+        m -= m % millionthsPerUnit;
+    else if (form == 1)
+        m -= m % 1000;
+    return std::max(m, from);
+}
+
+// An amount of pennies as the fee panel takes it: "12.5" for 1250.
+QString amountTyped(qint64 pennies)
+{
+    return unitsText(pennies * 10000);
+}
+
+// A schedule with random numbers and switches: a rate between a minimum and
+// a maximum, or a flat fee, with or without stamp duty and a levy.
+FeeSettings randomSchedule(std::mt19937 &random)
+{
+    const auto chance = [&random](int percent) {
+        return std::uniform_int_distribution<int>(1, 100)(random) <= percent;
+    };
+    const auto between = [&random](qint64 from, qint64 to) {
+        return std::uniform_int_distribution<qint64>(from, to)(random);
+    };
+    FeeSettings f = test::defaultSchedule();
+    f.chkFlat = chance(30);
+    f.chkCommission = !f.chkFlat;
+    f.chkMin = f.chkCommission && chance(70);
+    f.chkMax = chance(60);
+    f.chkStamp = chance(80);
+    f.chkPTM = chance(70);
+    const qint64 minimum = between(0, 2500);
+    f.txtCommission = unitsText(between(1, 3000) * 1000); // 0.001 % to 3 %
+    f.txtMin = amountTyped(minimum);
+    f.txtFlat = amountTyped(between(1, 5000));
+    f.txtMax = amountTyped(minimum + 5000 + between(0, 10000));
+    f.txtStamp = unitsText(between(0, 8) * 250000); // 0 % to 2 % in quarters
+    f.txtPTM = unitsText(between(0, 300) * 500000); // pence, in halves
+    return f;
+}
 
 const QByteArray defaultFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
                                "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n\xA3\r\n\r\n\r\n\r\n";
@@ -56,9 +114,11 @@ private Q_SLOTS:
     void threeSchedulesSideBySide()
     {
         const std::vector<ScheduleSource> sources {
-            { QString(), test::defaultSchedule(), QString() },
-            { QStringLiteral("/brokers/flat 12.txt"), test::flatSchedule(), QString() },
-            { QStringLiteral("/brokers/rate.txt"), test::rateWithoutMaximum(), QString() },
+            { QString(), readFeeSchedule(test::defaultSchedule()), QString() },
+            { QStringLiteral("/brokers/flat 12.txt"), readFeeSchedule(test::flatSchedule()),
+                QString() },
+            { QStringLiteral("/brokers/rate.txt"), readFeeSchedule(test::rateWithoutMaximum()),
+                QString() },
         };
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QCOMPARE(columns.size(), std::size_t(3));
@@ -83,6 +143,115 @@ private Q_SLOTS:
                        "12.00,25.00,0.00,5988.00,18.88,951.00,yes,\r\n"
                        "/brokers/rate.txt,\xC2\xA3,1000,5,6,5075.00,5.126,5.127,135.00,50.00,60.00,"
                        "25.00,0.00,5940.00,17.04,865.00,,\r\n"));
+    }
+
+    // The amounts follow the ledger's rule for one deal: the value to the
+    // penny, each fee worked out exactly and rounded half away from zero,
+    // the totals the sums of what is shown. 1000 units at 4.015 pay stamp
+    // duty of 20.075, shown as 20.08: the amount risked is 4015.00 + 43.47 +
+    // 20.08 = 4078.55, which the holdings window prices the buy at too.
+    void theFiguresShownAddUp()
+    {
+        const FeeSettings flat = test::defaultScheduleWith([](FeeSettings &f) {
+            f.chkCommission = f.chkMin = f.chkMax = false;
+            f.chkFlat = true;
+            f.txtFlat = u"43.47"_qs;
+        });
+        const TradeTexts trade = test::trade("1000", "4.015", "4.5");
+        const std::vector<ScheduleColumn> columns
+            = compareSchedules({ { QString(), readFeeSchedule(flat), QString() } }, trade);
+        QCOMPARE(columns[0].figures,
+            (QStringList { u"£4078.55"_qs, u"£4.122"_qs, u"£4.123"_qs, u"£107.02"_qs, u"£43.47"_qs,
+                u"£43.47"_qs, u"£20.08"_qs, u"£0.00"_qs, u"£4456.53"_qs, u"9.27%"_qs,
+                u"£377.98"_qs }));
+        QCOMPARE(comparisonCsv(columns, trade).split('\n').at(1),
+            QByteArray("Current,\xC2\xA3,1000,4.015,4.5,4078.55,4.122,4.123,107.02,43.47,43.47,"
+                       "20.08,0.00,4456.53,9.27,377.98,yes,\r"));
+
+        const test::ReadLedger read
+            = test::readLedgerRows("2024-01-02,X,buy,1000,4.015,,,\n", flat);
+        QCOMPARE(read.problem, QString());
+        const Matching matching = test::matched(read.deals);
+        QCOMPARE(amountText(matching.holdings.at(0).cost), u"4078.55"_qs);
+    }
+
+    // Random trades under random schedules: every column adds up as shown
+    // (value and fees make the amount risked, recovered less the amount
+    // risked is the net profit, the margin is the one over the other), the
+    // amount risked is what the ledger records for the same buy, and the net
+    // profit is the ledger's gain on selling every unit at the selling price.
+    void everyColumnAddsUp()
+    {
+        std::mt19937 random(1648);
+        const QStringList rows = comparisonRows();
+        const auto at = [&rows](const ScheduleColumn &column, const char *row) {
+            return pennies(column.plainFigures.at(rows.indexOf(QLatin1String(row))));
+        };
+        int checked = 0;
+        for (int s = 0; s < 80; ++s) {
+            const FeeSchedule schedule = readFeeSchedule(randomSchedule(random));
+            const auto *deal = std::get_if<DealFeeSchedule>(&schedule.deal);
+            if (!deal)
+                QFAIL(qPrintable(std::get<QString>(schedule.deal)));
+            for (int t = 0; t < 25; ++t) {
+                const Millionths units = randomMillionths(random, 1000, 20000 * millionthsPerUnit);
+                const Millionths purchase = randomMillionths(random, 1000, 50 * millionthsPerUnit);
+                const Millionths selling = randomMillionths(random, 1000, 50 * millionthsPerUnit);
+                const TradeTexts trade { unitsText(units), unitsText(purchase),
+                    unitsText(selling) };
+                const ScheduleColumn column
+                    = compareSchedules({ { QString(), schedule, QString() } }, trade).at(0);
+                const QString where = QStringLiteral("%1 at %2, sold at %3, schedule %4")
+                                          .arg(trade.units, trade.initial, trade.selling)
+                                          .arg(s);
+                QVERIFY2(!column.plainFigures.isEmpty(), qPrintable(where));
+
+                const qint64 risked = at(column, "Amount risked");
+                const qint64 fees = at(column, "Fees");
+                const qint64 recovered = at(column, "Amount recovered");
+                const qint64 netProfit = at(column, "Net profit");
+                const qint64 purchaseValue = *dealValue(units, purchase);
+                const qint64 saleValue = *dealValue(units, selling);
+                QVERIFY2(fees
+                        == at(column, "Commission on purchase") + at(column, "Commission on sale")
+                            + at(column, "Stamp duty") + at(column, "Levy"),
+                    qPrintable(where));
+                QVERIFY2(
+                    (risked - purchaseValue) + (saleValue - recovered) == fees, qPrintable(where));
+                QVERIFY2(recovered - risked == netProfit, qPrintable(where));
+                // The margin: net profit over the amount risked, to a hundredth
+                // of a percent, half away from zero.
+                const QString margin = column.plainFigures.at(rows.indexOf(u"Margin"_qs));
+                if (risked == 0) {
+                    QCOMPARE(margin, u"-"_qs);
+                } else {
+                    __extension__ using Wide = __int128;
+                    const Wide scaled = Wide(netProfit) * 10000;
+                    const Wide magnitude = scaled < 0 ? -scaled : scaled;
+                    const auto hundredths = qint64((magnitude * 2 + risked) / (Wide(risked) * 2));
+                    QVERIFY2(pennies(margin) == (scaled < 0 ? -hundredths : hundredths),
+                        qPrintable(where));
+                }
+
+                // The ledger's own deals: the buy, and a sale of every unit.
+                DealBook book;
+                QString reason;
+                const auto buy = recordedDeal(
+                    { QDate(2024, 1, 2), u"X"_qs, DealAction::Buy, units, purchase, {}, {}, {} },
+                    deal, reason);
+                const auto sale = recordedDeal(
+                    { QDate(2024, 6, 3), u"X"_qs, DealAction::Sell, units, selling, {}, {}, {} },
+                    deal, reason);
+                QVERIFY2(buy && sale, qPrintable(reason));
+                QVERIFY2(risked == purchaseValue + feeTotal(buy->fees), qPrintable(where));
+                book.add(*buy);
+                book.add(*sale);
+                const Matching matching = matchDeals(book);
+                QVERIFY2(matching.disposals.at(0).gain == netProfit, qPrintable(where));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 2000);
     }
 
     // Pounds and dollars are not the same money: only the columns in the
@@ -117,10 +286,10 @@ private Q_SLOTS:
         });
         std::vector<ScheduleSource> sources;
         if (withCurrent)
-            sources.push_back({ QString(), test::defaultSchedule(), QString() });
-        sources.push_back({ u"us.txt"_qs, dollars, QString() });
-        sources.push_back({ u"flat.txt"_qs, test::flatSchedule(), QString() });
-        sources.push_back({ u"same.txt"_qs, test::defaultSchedule(), QString() });
+            sources.push_back({ QString(), readFeeSchedule(test::defaultSchedule()), QString() });
+        sources.push_back({ u"us.txt"_qs, readFeeSchedule(dollars), QString() });
+        sources.push_back({ u"flat.txt"_qs, readFeeSchedule(test::flatSchedule()), QString() });
+        sources.push_back({ u"same.txt"_qs, readFeeSchedule(test::defaultSchedule()), QString() });
         sources.push_back({ u"gone.txt"_qs, std::nullopt, u"gone.txt: no such file"_qs });
         const std::vector<ScheduleColumn> columns = compareSchedules(sources, workedExample);
         QStringList shown;
@@ -130,10 +299,10 @@ private Q_SLOTS:
         QCOMPARE(columns[withCurrent ? 1 : 0].figures.last(), QStringLiteral("$973.00"));
 
         // A tie in the ranked currency marks both.
-        const std::vector<ScheduleColumn> tie
-            = compareSchedules({ { QString(), test::flatSchedule(), QString() },
-                                   { u"flat.txt"_qs, test::flatSchedule(), QString() } },
-                workedExample);
+        const std::vector<ScheduleColumn> tie = compareSchedules(
+            { { QString(), readFeeSchedule(test::flatSchedule()), QString() },
+                { u"flat.txt"_qs, readFeeSchedule(test::flatSchedule()), QString() } },
+            workedExample);
         QVERIFY(tie[0].cheapest);
         QVERIFY(tie[1].cheapest);
     }
@@ -147,8 +316,9 @@ private Q_SLOTS:
         const FeeSettings zeroRate
             = test::defaultScheduleWith([](FeeSettings &f) { f.txtCommission = u"0"_qs; });
         const std::vector<ScheduleColumn> columns = compareSchedules(
-            { { QString(), test::flatSchedule(), QString() }, readSchedule(missing),
-                { QStringLiteral("zero.txt"), zeroRate, QString() } },
+            { { QString(), readFeeSchedule(test::flatSchedule()), QString() },
+                readSchedule(missing),
+                { QStringLiteral("zero.txt"), readFeeSchedule(zeroRate), QString() } },
             workedExample);
         QVERIFY(columns[0].cheapest);
         QCOMPARE(columns[1].figures, QStringList());
@@ -174,13 +344,14 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("default.txt"));
         QVERIFY(test::writeFile(path, defaultFile));
         const ScheduleSource read = readSchedule(path);
-        QVERIFY(read.fees);
-        QCOMPARE(
-            *read.fees, test::defaultScheduleWith([](FeeSettings &f) { f.txtFlat = u"12"_qs; }));
+        QVERIFY(read.schedule);
+        QCOMPARE(*read.schedule, readFeeSchedule(test::defaultScheduleWith([](FeeSettings &f) {
+            f.txtFlat = u"12"_qs;
+        })));
         const QString cut = m_dir.filePath(QStringLiteral("cut.txt"));
         QVERIFY(test::writeFile(cut, QByteArrayLiteral("1.00\r\n")));
         const ScheduleSource cutShort = readSchedule(cut);
-        QVERIFY(!cutShort.fees);
+        QVERIFY(!cutShort.schedule);
         QCOMPARE(cutShort.problem,
             QStringLiteral("Not a schedule file: %1 (line 2: missing, the file ends after line 1)")
                 .arg(cut));

@@ -35,7 +35,7 @@ namespace {
 ExplorerModel workedExample()
 {
     ExplorerModel model;
-    model.follow(defaultSchedule(), trade("1000", "5", "6"));
+    model.follow(readFeeSchedule(defaultSchedule()), trade("1000", "5", "6"));
     return model;
 }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(int, count);
         ExplorerModel model;
-        model.follow(fees, texts);
+        model.follow(readFeeSchedule(fees), texts);
         QVERIFY2(model.valid(), qPrintable(model.problem()));
         QCOMPARE(model.range(), range);
         QVERIFY(model.rangeIsDefault());
@@ -164,13 +164,14 @@ private Q_SLOTS:
         QFETCH(QList<double>, drops);
         QFETCH(int, stretches);
         ExplorerModel model;
-        model.follow(fees, texts);
+        model.follow(readFeeSchedule(fees), texts);
         if (!from.isEmpty())
             model.setRangeTexts(from, to);
         QVERIFY2(model.valid(), qPrintable(model.problem()));
         QCOMPARE(model.rangeNote(), QString());
 
-        const AnswerRequest request = answerRequest(fees, texts.units, texts.initial);
+        const AnswerRequest request
+            = answerRequest(readFeeSchedule(fees).inputs, texts.units, texts.initial);
         std::vector<SweepPoint> sweep;
         sweepPrices(request.inputs, model.range().kFrom, model.range().kTo, model.step(), sweep);
         QCOMPARE(model.points().size(), sweep.size());
@@ -227,7 +228,7 @@ private Q_SLOTS:
         // Bought for 2094650, the trade has figures up to a sale of about
         // 1525800, and none above.
         ExplorerModel model;
-        model.follow(rateWithoutMaximum(), trade("1", "2094650", "2000000"));
+        model.follow(readFeeSchedule(rateWithoutMaximum()), trade("1", "2094650", "2000000"));
         QVERIFY(model.valid());
         const auto &points = model.points();
         const auto end = std::find_if(
@@ -310,7 +311,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(std::optional<std::int32_t>, levyFrom);
         ExplorerModel model;
-        model.follow(fees, texts);
+        model.follow(readFeeSchedule(fees), texts);
         QVERIFY2(model.valid(), qPrintable(model.problem()));
         QCOMPARE(model.regions(), regions);
         QStringList shown;
@@ -379,7 +380,7 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         QFETCH(QStringList, answers);
         ExplorerModel model;
-        model.follow(defaultSchedule(), texts);
+        model.follow(readFeeSchedule(defaultSchedule()), texts);
         model.setTargetProfitText(profit);
         model.setTargetMarginText(margin);
         QCOMPARE(labelsOf(model.markers()), labels);
@@ -388,7 +389,8 @@ private Q_SLOTS:
             answers);
 
         // Each marker stands at its solver's price exactly.
-        const AnswerRequest request = answerRequest(defaultSchedule(), texts.units, texts.initial);
+        const AnswerRequest request
+            = answerRequest(readFeeSchedule(defaultSchedule()).inputs, texts.units, texts.initial);
         for (const PriceMarker &m : model.markers()) {
             std::optional<PriceTarget> target;
             if (m.kind == MarkerKind::BreakEven)
@@ -433,7 +435,7 @@ private Q_SLOTS:
         model.moveCursor(CursorMove::Next);
         QVERIFY(model.valid());
 
-        model.follow(fees, texts);
+        model.follow(readFeeSchedule(fees), texts);
         QVERIFY(!model.valid());
         QCOMPARE(model.problem(), problem);
         QVERIFY(model.points().empty());
@@ -446,7 +448,7 @@ private Q_SLOTS:
         QCOMPARE(model.targetProfitAnswer(), QString());
         QCOMPARE(model.copyData(), std::string());
 
-        model.follow(defaultSchedule(), trade("1000", "5", "6"));
+        model.follow(readFeeSchedule(defaultSchedule()), trade("1000", "5", "6"));
         QVERIFY(model.valid());
         QCOMPARE(model.problem(), QString());
         QCOMPARE(model.targetProfitAnswer(), u"£5.605"_qs);
@@ -508,10 +510,10 @@ private Q_SLOTS:
         ExplorerModel model = workedExample();
         model.setRangeTexts(QStringLiteral("4"), QStringLiteral("4.50"));
         QVERIFY(!model.rangeIsDefault());
-        model.follow(flatSchedule(), trade("1000", "5", "9"));
+        model.follow(readFeeSchedule(flatSchedule()), trade("1000", "5", "9"));
         QCOMPARE(model.range(), (PriceRange { 4000, 4500 }));
         QCOMPARE(model.toText(), u"4.50"_qs);
-        model.follow(flatSchedule(), trade("1000", "5.5", "9"));
+        model.follow(readFeeSchedule(flatSchedule()), trade("1000", "5.5", "9"));
         QVERIFY(model.rangeIsDefault());
         QCOMPARE(model.range(), model.defaultRange());
         QCOMPARE(model.range(), (PriceRange { 2750, 9312 }));
@@ -519,7 +521,7 @@ private Q_SLOTS:
 
         QVERIFY(model.zoom(5, 0.5));
         QVERIFY(!model.rangeIsDefault());
-        model.follow(flatSchedule(), trade("2000", "5.5", "9"));
+        model.follow(readFeeSchedule(flatSchedule()), trade("2000", "5.5", "9"));
         QVERIFY(model.rangeIsDefault());
 
         model.zoom(5, 0.5);
@@ -688,7 +690,7 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(int, k);
         ExplorerModel model;
-        model.follow(defaultSchedule(), { u"1000"_qs, u"5"_qs, selling });
+        model.follow(readFeeSchedule(defaultSchedule()), { u"1000"_qs, u"5"_qs, selling });
         model.setRangeTexts(from, u"7"_qs);
         model.moveCursor(CursorMove::Next);
         QCOMPARE(model.cursor(), std::optional<std::int32_t>(k));
@@ -710,9 +712,9 @@ private Q_SLOTS:
         QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
         // A new trade keeps it; one that cannot be charted greys the buttons
         // out and takes it away.
-        model.follow(defaultSchedule(), trade("1000", "5", "7"));
+        model.follow(readFeeSchedule(defaultSchedule()), trade("1000", "5", "7"));
         QCOMPARE(model.status(), u"Copied the figures at 3 prices as CSV"_qs);
-        model.follow(defaultSchedule(), trade("", "5", "7"));
+        model.follow(readFeeSchedule(defaultSchedule()), trade("", "5", "7"));
         QVERIFY(!model.valid());
         QCOMPARE(model.status(), QString());
     }
@@ -763,9 +765,9 @@ private Q_SLOTS:
     {
         ExplorerModel model = workedExample();
         model.moveCursor(CursorMove::Next);
-        QVERIFY(!model.follow(defaultSchedule(), trade("1000", "5", "6")));
-        QVERIFY(model.follow(
-            defaultScheduleWith([](FeeSettings &f) { f.pubcurrency = Currency::Dollar; }),
+        QVERIFY(!model.follow(readFeeSchedule(defaultSchedule()), trade("1000", "5", "6")));
+        QVERIFY(model.follow(readFeeSchedule(defaultScheduleWith(
+                                 [](FeeSettings &f) { f.pubcurrency = Currency::Dollar; })),
             trade("1000", "5", "6")));
         QCOMPARE(model.breakEvenAnswer(), u"$5.105"_qs);
         QCOMPARE(model.readout().at(0).value, u"$6.000"_qs);

@@ -24,7 +24,7 @@ using Typing = std::function<void(DealForm &)>;
 DealForm typedBuy()
 {
     DealForm form = DealForm::blank(QDate(2024, 4, 6));
-    form.setSchedule(test::defaultSchedule());
+    form.setSchedule(readFeeSchedule(test::defaultSchedule()));
     form.setSecurity(QStringLiteral("Lobster plc"));
     form.setUnits(QStringLiteral("1000"));
     form.setPrice(QStringLiteral("4"));
@@ -49,7 +49,7 @@ private Q_SLOTS:
     void aNewFormWaits()
     {
         DealForm form = DealForm::blank(QDate(2026, 12, 13));
-        form.setSchedule(test::defaultSchedule());
+        form.setSchedule(readFeeSchedule(test::defaultSchedule()));
         QCOMPARE(form.date(), QDate(2026, 12, 13));
         QCOMPARE(form.action(), DealAction::Buy);
         QVERIFY(!form.valid());
@@ -119,9 +119,9 @@ private Q_SLOTS:
             << false << u""_qs;
         QTest::newRow("a schedule that breaks its rules")
             << Typing([](DealForm &f) {
-                   f.setSchedule(test::defaultScheduleWith([](FeeSettings &s) {
+                   f.setSchedule(readFeeSchedule(test::defaultScheduleWith([](FeeSettings &s) {
                        s.txtMin = u"50"_qs; // above the maximum
-                   }));
+                   })));
                })
             << Field::Commission
             << u"The fee schedule cannot work it out: Error006: Maximum must be greater than "
@@ -160,7 +160,7 @@ private Q_SLOTS:
         // Given back to the hand, the fee starts from the figure shown.
         QCOMPARE(form.feeText(FeeKind::Commission), QStringLiteral("39.99"));
         form.setFeeText(FeeKind::Commission, QStringLiteral("9.95"));
-        form.setSchedule(test::flatSchedule());
+        form.setSchedule(readFeeSchedule(test::flatSchedule()));
         QCOMPARE(*form.deal(), lobster(DealAction::Sell, { 995, 0, 0 }));
         form.setFromSchedule(FeeKind::Commission, true);
         QCOMPARE(*form.deal(), lobster(DealAction::Sell, { 1200, 0, 0 }));
@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         const Deal recorded = lobster(DealAction::Buy, { 3999, 2000, 0 });
         DealForm form = DealForm::of(recorded);
-        form.setSchedule(test::flatSchedule());
+        form.setSchedule(readFeeSchedule(test::flatSchedule()));
         QVERIFY(form.valid());
         QCOMPARE(*form.deal(), recorded);
         for (const FeeKind fee : { FeeKind::Commission, FeeKind::StampDuty, FeeKind::Levy })

@@ -45,7 +45,7 @@ struct Window
         : root(folder + QLatin1Char('/'))
         , model(root, platform)
     {
-        model.follow(test::defaultSchedule(), test::trade("1", "2", "3"));
+        model.follow(readFeeSchedule(test::defaultSchedule()), test::trade("1", "2", "3"));
     }
 
     QStringList row(QAbstractItemModel &table, int r)

@@ -44,7 +44,7 @@ SalePlan plan(const QByteArray &ledger, const char *units, const char *price, co
     const FeeSettings &fees)
 {
     SalePlan p(QStringLiteral("Lobster plc"), 0, day);
-    p.setSchedule(fees);
+    p.setSchedule(readFeeSchedule(fees));
     p.setLedger(bookOf(ledger));
     p.setUnits(QString::fromLatin1(units));
     p.setPrice(QString::fromLatin1(price));

@@ -22,7 +22,7 @@ Matching matchedRows(const QByteArray &rows)
 QByteArray holdingsCsv(const Matching &m, const FeeSettings &fees)
 {
     std::string out = holdingsCsvHeader();
-    for (const HoldingFigures &f : holdingFigures(m, fees))
+    for (const HoldingFigures &f : holdingFigures(m, readFeeSchedule(fees)))
         appendHoldingRow(out, m, f);
     return QByteArray::fromStdString(out);
 }

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void reader();
     void writtenRowsReadBack();
     void numbersAsText();
+    void entryFees();
 };
 
 void TestLedgerCsv::reader_data()
@@ -174,6 +175,26 @@ void TestLedgerCsv::numbersAsText()
     QCOMPARE(*mulDivRounded(-5, 1, 2), std::int64_t(-3));
     QCOMPARE(*mulDivRounded(5, 1, 2), std::int64_t(3));
     QVERIFY(!mulDivRounded(std::numeric_limits<std::int64_t>::max(), 2, 1));
+}
+
+// An entry's typed fees are kept and its empty ones worked out; one that
+// needs the schedule and has none says why it cannot be recorded.
+void TestLedgerCsv::entryFees()
+{
+    const auto read = DealFeeSchedule::read(test::defaultSchedule());
+    const DealEntry typedStamp { QDate(2024, 1, 2), QStringLiteral("X"), DealAction::Buy,
+        1000 * millionthsPerUnit, 1234500, std::nullopt, 0, std::nullopt };
+    QString reason;
+    const auto fees = dealFees(typedStamp, &std::get<DealFeeSchedule>(read), reason);
+    QVERIFY(fees);
+    QCOMPARE(*fees, (DealFees { 1235, 0, 0 }));
+
+    DealEntry entry { QDate(2024, 1, 2), QStringLiteral("X"), DealAction::Buy, millionthsPerUnit,
+        millionthsPerUnit, 0, 0, 0 };
+    QVERIFY(recordedDeal(entry, nullptr, reason));
+    entry.levy.reset();
+    QVERIFY(!recordedDeal(entry, nullptr, reason));
+    QCOMPARE(reason, QStringLiteral("a fee is empty and there is no fee schedule to work it out"));
 }
 
 QTEST_GUILESS_MAIN(TestLedgerCsv)

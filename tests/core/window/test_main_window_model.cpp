@@ -279,6 +279,89 @@ private Q_SLOTS:
         QCOMPARE(s.model->statusBot(), ready);
     }
 
+    // What "Save schedule as..." writes opens again: a box whose text a
+    // schedule cannot hold ("2%", "12abc") is noted beside it and named in
+    // the message, and nothing is asked for or written. A new text takes
+    // its note away; once every box reads, the schedule is saved and opens.
+    void scheduleWithTextsThatDoNotRead_data()
+    {
+        QTest::addColumn<QList<FeeRow>>("rows");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("boxes"); // as the message names them
+
+        QTest::newRow("a percent sign") << QList<FeeRow> { FeeRow::Commission }
+                                        << QStringList { u"2%"_qs } << u"Commission Rate (%)"_qs;
+        QTest::newRow("letters after the number, in a box switched off")
+            << QList<FeeRow> { FeeRow::Flat } << QStringList { u"12abc"_qs }
+            << u"Flat Commission (\u00A3)"_qs;
+        QTest::newRow("a blank alone, and a decimal comma")
+            << QList<FeeRow> { FeeRow::Min, FeeRow::Stamp } << QStringList { u" "_qs, u"0,5"_qs }
+            << u"Minimum Commission (\u00A3), Stamp Duty (%)"_qs;
+    }
+
+    void scheduleWithTextsThatDoNotRead()
+    {
+        QFETCH(QList<FeeRow>, rows);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, boxes);
+        Started s(m_dir.path());
+        const QString path = m_dir.filePath(QStringLiteral("typed.txt"));
+        QFile::remove(path);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            s.model->fees().setText(rows[i], texts[i]);
+        s.fake.fileAnswers = { path };
+        s.model->saveScheduleAs();
+
+        QVERIFY(s.fake.fileQuestions.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(s.fake.boxes.size(), 1);
+        QCOMPARE(s.fake.boxes[0].title, QStringLiteral("Error!"));
+        QCOMPARE(s.fake.boxes[0].text,
+            QStringLiteral("The schedule was not saved: a schedule holds numbers, and these "
+                           "boxes do not: ")
+                + boxes);
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Schedule not saved"));
+        for (const FeeRow r : allFeeRows)
+            QCOMPARE(s.model->fees().row(r).note,
+                rows.contains(r) ? QStringLiteral("not a number") : QString());
+
+        // Numbers in the forms the check reads whole.
+        const QStringList numbers { u" 2 "_qs, u"1e1"_qs };
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            s.model->fees().setText(rows[i], numbers[i]);
+            QCOMPARE(s.model->fees().row(rows[i]).note, QString());
+        }
+        s.model->saveScheduleAs();
+        QCOMPARE(s.fake.fileQuestions.size(), 1);
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Schedule saved: typed.txt"));
+        Started fresh(m_dir.path());
+        fresh.fake.fileAnswers = { path };
+        fresh.model->openSchedule();
+        QVERIFY(fresh.fake.boxes.isEmpty());
+        QCOMPARE(fresh.model->statusBot(), QStringLiteral("Schedule opened: typed.txt"));
+    }
+
+    // A settings file cut short leaves the panels without a currency: a
+    // schedule saved then would have no currency line and never open. It
+    // is not saved, and the message says why.
+    void scheduleWithoutACurrency()
+    {
+        QVERIFY(test::writeFile(m_dir.filePath(QStringLiteral("twConfig.txt")), "2.5\r\n5\r\n"));
+        Started s(m_dir.path());
+        QCOMPARE(s.model->fees().pubcurrency, Currency::None);
+        s.fake.boxes.clear();
+        s.fake.fileAnswers = { m_dir.filePath(QStringLiteral("none.txt")) };
+        s.model->saveScheduleAs();
+        QVERIFY(s.fake.fileQuestions.isEmpty());
+        QCOMPARE(s.fake.boxes.size(), 1);
+        QCOMPARE(s.fake.boxes[0].text,
+            QStringLiteral("The schedule was not saved: the file would not open as a schedule "
+                           "(line 13: the currency is not \u00A3 or $)"));
+        QCOMPARE(s.model->statusBot(), QStringLiteral("Schedule not saved"));
+        for (const FeeRow r : allFeeRows)
+            QCOMPARE(s.model->fees().row(r).note, QString());
+    }
+
     void focusOperationsSelectTabs()
     {
         Started s(m_dir.path());

@@ -24,12 +24,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Started main(dir.path());
         auto context = std::make_unique<QObject>();
-        QList<std::pair<FeeSettings, TradeTexts>> heard;
-        feedTool(*main.model, context.get(), [&](const FeeSettings &fees, const TradeTexts &trade) {
-            heard.append({ fees, trade });
-        });
+        QList<std::pair<FeeSchedule, TradeTexts>> heard;
+        feedTool(
+            *main.model, context.get(), [&](const FeeSchedule &schedule, const TradeTexts &trade) {
+                heard.append({ schedule, trade });
+            });
         QCOMPARE(heard.size(), 1);
-        QCOMPARE(heard[0].first, main.model->fees().feeSettings());
+        QCOMPARE(heard[0].first, readFeeSchedule(main.model->fees().feeSettings()));
         QCOMPARE(heard[0].second, main.model->trade());
 
         main.model->setTradeText(TradeBox::Units, QStringLiteral("1000"));
@@ -38,7 +39,7 @@ private Q_SLOTS:
 
         main.model->changeCurrency(Currency::Dollar);
         QVERIFY(heard.size() > 2);
-        QCOMPARE(heard.last().first.pubcurrency, Currency::Dollar);
+        QCOMPARE(heard.last().first.currency, Currency::Dollar);
 
         const auto before = heard.size();
         context.reset();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "calc_fixtures.h"
+#include "core/calc/fee_schedule.h"
 #include "core/calc/price_answers.h"
 #include "core/calc/request.h"
 #include "core/calc/solver.h"
@@ -94,8 +95,9 @@ QList<QPointF> reportCurve(const FeeSettings &fees, const QString &units, const 
 double solverPrice(
     const FeeSettings &fees, const char *units, const char *purchase, PriceTarget target)
 {
-    const auto k = answerPrice(
-        answerRequest(fees, QString::fromUtf8(units), QString::fromUtf8(purchase)), target);
+    const auto k = answerPrice(answerRequest(readFeeSchedule(fees).inputs, QString::fromUtf8(units),
+                                   QString::fromUtf8(purchase)),
+        target);
     return k ? priceOf(*k) : -1;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/ledger/deal_fees.h"
+#include "core/calc/deal_fees.h"
 
 #include "core/calc/request.h"
 
@@ -17,14 +17,14 @@ ExactDecimal exactOf(bool on, const QString &text, std::int64_t otherwise = 0)
 // The least value v (in pennies) for which reached(v) holds, reached being
 // false up to some value and true from there on; the largest 64-bit value
 // when it never holds.
-template <typename Reached> Pennies firstReached(Reached reached)
+template <typename Reached> std::int64_t firstReached(Reached reached)
 {
-    Pennies lo = 0;
-    Pennies hi = std::numeric_limits<Pennies>::max();
+    std::int64_t lo = 0;
+    std::int64_t hi = std::numeric_limits<std::int64_t>::max();
     if (!reached(hi))
         return hi;
     while (lo < hi) {
-        const Pennies mid = lo + (hi - lo) / 2;
+        const std::int64_t mid = lo + (hi - lo) / 2;
         if (reached(mid))
             hi = mid;
         else
@@ -33,24 +33,24 @@ template <typename Reached> Pennies firstReached(Reached reached)
     return lo;
 }
 
-std::optional<Pennies> asFee(std::optional<std::int64_t> pennies)
+std::optional<std::int64_t> asFee(std::optional<std::int64_t> pennies)
 {
-    if (!pennies || *pennies > largestAmount)
+    if (!pennies || *pennies > largestFee)
         return std::nullopt;
     return *pennies < 0 ? 0 : *pennies;
 }
 
 // percent of value pennies, in pennies.
-std::optional<Pennies> percentOf(const ExactDecimal &percent, Pennies value)
+std::optional<std::int64_t> percentOf(const ExactDecimal &percent, std::int64_t value)
 {
     return asFee(percent.times(value).shifted(-2).rounded());
 }
 
-constexpr Pennies levyThreshold = 1000000; // 10000.00: a deal of more pays the levy
+constexpr std::int64_t levyThreshold = 1000000; // 10000.00: a deal of more pays the levy
 
 } // namespace
 
-std::variant<DealFeeSchedule, QString> DealFeeSchedule::read(const FeeSettings &fees)
+ScheduleReading DealFeeSchedule::read(const FeeSettings &fees)
 {
     // The panel's own rules, as a request checks them; the trade's three
     // numbers are any that pass theirs.
@@ -77,14 +77,14 @@ std::variant<DealFeeSchedule, QString> DealFeeSchedule::read(const FeeSettings &
         const auto from = [&](const ExactDecimal &fee) {
             const ExactDecimal bound = fee.times(10000);
             return firstReached(
-                [&](Pennies v) { return compare(s.m_commission.times(v), bound) >= 0; });
+                [&](std::int64_t v) { return compare(s.m_commission.times(v), bound) >= 0; });
         };
         s.m_rateFrom = from(minimum);
         s.m_maximumFrom = from(maximum);
     } else {
         const ExactDecimal bound = maximum.times(100);
         s.m_rateFrom = s.m_maximumFrom
-            = firstReached([&](Pennies v) { return compare(ExactDecimal(v), bound) >= 0; });
+            = firstReached([&](std::int64_t v) { return compare(ExactDecimal(v), bound) >= 0; });
     }
     s.m_minimumFee = asFee(minimum.times(100).rounded());
     s.m_maximumFee = asFee(maximum.times(100).rounded());
@@ -94,7 +94,7 @@ std::variant<DealFeeSchedule, QString> DealFeeSchedule::read(const FeeSettings &
     return s;
 }
 
-std::optional<Pennies> DealFeeSchedule::commission(Pennies value) const
+std::optional<std::int64_t> DealFeeSchedule::commission(std::int64_t value) const
 {
     if (value < m_rateFrom)
         return m_minimumFee;
@@ -104,7 +104,7 @@ std::optional<Pennies> DealFeeSchedule::commission(Pennies value) const
 }
 
 std::optional<DealFees> DealFeeSchedule::fees(
-    DealAction action, Pennies value, QString *tooLarge) const
+    DealAction action, std::int64_t value, QString *tooLarge) const
 {
     const auto failed = [&](const char *name) {
         if (tooLarge)
@@ -128,47 +128,6 @@ std::optional<DealFees> DealFeeSchedule::fees(
         f.levy = *m_levy;
     }
     return f;
-}
-
-std::optional<DealFees> dealFees(
-    const DealEntry &entry, const DealFeeSchedule *schedule, QString &reason)
-{
-    DealFees typed;
-    if (!entry.needsSchedule()) {
-        typed.commission = *entry.commission;
-        typed.stampDuty = *entry.stampDuty;
-        typed.levy = *entry.levy;
-        return typed;
-    }
-    const auto value = dealValue(entry.units, entry.price);
-    if (!value) {
-        reason = QStringLiteral("the value (units times price) is more than 10000000000000");
-        return std::nullopt;
-    }
-    if (!schedule) {
-        reason = QStringLiteral("a fee is empty and there is no fee schedule to work it out");
-        return std::nullopt;
-    }
-    QString which;
-    const auto worked = schedule->fees(entry.action, *value, &which);
-    if (!worked) {
-        reason = QStringLiteral("the %1 the fee schedule gives is more than 10000000000000")
-                     .arg(which);
-        return std::nullopt;
-    }
-    typed.commission = entry.commission.value_or(worked->commission);
-    typed.stampDuty = entry.stampDuty.value_or(worked->stampDuty);
-    typed.levy = entry.levy.value_or(worked->levy);
-    return typed;
-}
-
-std::optional<Deal> recordedDeal(
-    const DealEntry &entry, const DealFeeSchedule *schedule, QString &reason)
-{
-    const auto fees = dealFees(entry, schedule, reason);
-    if (!fees)
-        return std::nullopt;
-    return Deal { entry.date, entry.security, entry.action, entry.units, entry.price, *fees };
 }
 
 } // namespace tarnwick

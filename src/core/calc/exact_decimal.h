@@ -32,6 +32,7 @@ public:
 
     // This times factor, exactly.
     ExactDecimal times(std::int64_t factor) const;
+    ExactDecimal times(const ExactDecimal &factor) const;
     // This times 10^power.
     ExactDecimal shifted(std::int64_t power) const;
     // Rounded half away from zero to a whole number; nullopt when that does
@@ -40,6 +41,8 @@ public:
 
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int compare(const ExactDecimal &a, const ExactDecimal &b);
+    // Equal values: the digits are kept without leading or trailing zeros.
+    friend bool operator==(const ExactDecimal &, const ExactDecimal &) = default;
 
     // "-125e-4": for messages and tests.
     std::string text() const;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/ledger/exact_decimal.h"
+#include "core/calc/exact_decimal.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,6 +43,21 @@ std::string decimalDigits(const std::string &digits, int radix)
         text += part;
     }
     return text;
+}
+
+// Decimal digits as limbs of nine, the least significant first.
+std::vector<std::uint64_t> limbsOf(const std::string &digits)
+{
+    std::vector<std::uint64_t> limbs;
+    for (std::size_t end = digits.size(); end > 0;) {
+        const std::size_t begin = end > 9 ? end - 9 : 0;
+        std::uint64_t limb = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            limb = limb * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+        limbs.push_back(limb);
+        end = begin;
+    }
+    return limbs;
 }
 
 } // namespace
@@ -105,6 +120,33 @@ ExactDecimal ExactDecimal::times(std::int64_t factor) const
         carry /= 10;
     }
     return ExactDecimal(negative, product.substr(at), m_exponent);
+}
+
+ExactDecimal ExactDecimal::times(const ExactDecimal &factor) const
+{
+    if (isZero() || factor.isZero())
+        return ExactDecimal();
+    // Schoolbook multiplication in limbs of nine digits: a product of two
+    // limbs and the carries stay below 2^64.
+    const std::vector<std::uint64_t> a = limbsOf(m_digits);
+    const std::vector<std::uint64_t> b = limbsOf(factor.m_digits);
+    std::vector<std::uint64_t> product(a.size() + b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::uint64_t v = product[i + j] + a[i] * b[j] + carry;
+            product[i + j] = v % 1000000000;
+            carry = v / 1000000000;
+        }
+        product[i + b.size()] += carry;
+    }
+    std::string digits;
+    for (auto limb = product.rbegin(); limb != product.rend(); ++limb) {
+        const std::string part = std::to_string(*limb);
+        digits.append(9 - part.size(), '0');
+        digits += part;
+    }
+    return ExactDecimal(m_negative != factor.m_negative, digits, m_exponent + factor.m_exponent);
 }
 
 ExactDecimal ExactDecimal::shifted(std::int64_t power) const

@@ -2,9 +2,9 @@
 // The fees of one deal from a schedule: the engine's own lines, worked out
 // exactly on the typed numbers and rounded half away from zero to the penny.
 #include "calc_fixtures.h"
+#include "core/calc/deal_fees.h"
 #include "core/calc/engine.h"
 #include "core/calc/request.h"
-#include "core/ledger/deal_fees.h"
 
 #include <QTest>
 
@@ -20,6 +20,12 @@ const DealFeeSchedule &scheduleOf(const std::variant<DealFeeSchedule, QString> &
     if (const auto *message = std::get_if<QString>(&read))
         qFatal("the schedule does not read: %s", qPrintable(*message));
     return std::get<DealFeeSchedule>(read);
+}
+
+// Pennies as an amount to the penny: "12.35".
+QString amountText(qint64 pennies)
+{
+    return QStringLiteral("%1.%2").arg(pennies / 100).arg(pennies % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString feesText(const std::optional<DealFees> &fees)
@@ -44,10 +50,11 @@ class TestDealFees : public QObject
 private Q_SLOTS:
     void exactDecimal_data();
     void exactDecimal();
+    void exactProducts_data();
+    void exactProducts();
     void fees_data();
     void fees();
     void scheduleThatFailsItsRules();
-    void typedFeesAreKept();
     void theEngineWhereItsDoublesAreClear();
 };
 
@@ -99,6 +106,37 @@ void TestDealFees::exactDecimal()
     QCOMPARE(
         compare(ExactDecimal::of(valnumDigits(u"11.99")), ExactDecimal(false, "11991", -3)), -1);
     QCOMPARE(compare(ExactDecimal(12), ExactDecimal(false, "119999", -4)), 1);
+}
+
+void TestDealFees::exactProducts_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("product"); // as text() writes it
+
+    QTest::newRow("units times a price") << u"1000"_qs << u"4.015"_qs << u"4015e0"_qs;
+    QTest::newRow("a tenth times a tenth") << u"0.1"_qs << u"0.1"_qs << u"1e-2"_qs;
+    QTest::newRow("signs") << u"-2.5"_qs << u"4"_qs << u"-1e1"_qs;
+    QTest::newRow("hexadecimal") << u"&HFF"_qs << u"1.5"_qs << u"3825e-1"_qs;
+    QTest::newRow("nothing") << u"0"_qs << u"12.5"_qs << u"0"_qs;
+    // Limbs of nine digits carried across: 999999999999999999 squared.
+    QTest::newRow("carries across the limbs")
+        << u"999999999999999999"_qs << u"999999999999999999"_qs
+        << u"999999999999999998000000000000000001e0"_qs;
+    QTest::newRow("more digits than 64 bits")
+        << u"123456789012345678901234567890"_qs << u"0.000000000000000000001"_qs
+        << u"12345678901234567890123456789e-20"_qs;
+}
+
+void TestDealFees::exactProducts()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, product);
+    const ExactDecimal x = ExactDecimal::of(valnumDigits(a));
+    const ExactDecimal y = ExactDecimal::of(valnumDigits(b));
+    QCOMPARE(QString::fromStdString(x.times(y).text()), product);
+    QCOMPARE(QString::fromStdString(y.times(x).text()), product);
 }
 
 void TestDealFees::fees_data()
@@ -183,26 +221,6 @@ void TestDealFees::scheduleThatFailsItsRules()
     QCOMPARE(std::get<QString>(read),
         QStringLiteral("Error007: Stamp duty must lie between 0% and 100%; "
                        "Error009: Commission must be greater than 0% and less then 100%"));
-
-    // An entry with every fee typed needs no schedule; one with an empty
-    // fee says why it cannot be recorded.
-    DealEntry entry { QDate(2024, 1, 2), QStringLiteral("X"), DealAction::Buy, millionthsPerUnit,
-        millionthsPerUnit, 0, 0, 0 };
-    QString reason;
-    QVERIFY(recordedDeal(entry, nullptr, reason));
-    entry.levy.reset();
-    QVERIFY(!recordedDeal(entry, nullptr, reason));
-    QCOMPARE(reason, QStringLiteral("a fee is empty and there is no fee schedule to work it out"));
-}
-
-void TestDealFees::typedFeesAreKept()
-{
-    const auto read = DealFeeSchedule::read(test::defaultSchedule());
-    const DealEntry entry { QDate(2024, 1, 2), QStringLiteral("X"), DealAction::Buy,
-        1000 * millionthsPerUnit, 1234500, std::nullopt, 0, std::nullopt };
-    QString reason;
-    const auto fees = dealFees(entry, &scheduleOf(read), reason);
-    QCOMPARE(feesText(fees), QStringLiteral("12.35 0.00 0.00"));
 }
 
 // Where the engine's doubles lie far from a half penny, its figures rounded
