@@ -7,7 +7,6 @@
 #include "calc_fixtures.h"
 #include "core/holdings/holdings_model.h"
 #include "core/settings/fee_panel_model.h"
-#include "gui/holdings/deal_commands.h"
 #include "gui/holdings/deal_dialog.h"
 #include "gui/holdings/holdings_window.h"
 #include "gui/holdings/sale_plan_dialog.h"
