@@ -313,15 +313,21 @@ void HoldingsModel::showFigures(SharedFigures figures)
     m_holdings.show(m_figures, m_platform.clock.today());
     m_years.show(
         m_figures && m_figures->matched ? m_figures->matched->years : std::vector<TaxYearTotals>(),
-        currency());
+        shownCurrency());
     if (m_years.rowOf(m_year) < 0)
         m_year = m_years.yearAt(0);
     showYear();
 }
 
+Currency HoldingsModel::shownCurrency() const
+{
+    // The figures' own: a new schedule's figures may still be on their way.
+    return m_figures ? m_figures->fees.pubcurrency : currency();
+}
+
 void HoldingsModel::showYear()
 {
-    m_disposals.show(m_figures, m_year, currency());
+    m_disposals.show(m_figures, m_year, shownCurrency());
     chooseDisposal(m_disposals.rowCount() > 0 ? 0 : -1);
 }
 
@@ -340,7 +346,8 @@ void HoldingsModel::chooseYear(int row)
 void HoldingsModel::chooseDisposal(int row)
 {
     const Disposal *d = m_disposals.disposalAt(row);
-    m_working = d ? disposalWorking(m_figures->matched->matching, *d, currency()) : QStringList();
+    m_working
+        = d ? disposalWorking(m_figures->matched->matching, *d, shownCurrency()) : QStringList();
 }
 
 QByteArray HoldingsModel::summaryCsv() const

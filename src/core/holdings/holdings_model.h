@@ -163,6 +163,8 @@ private:
     void takeFigures(const SharedFigures &figures);
     void showFigures(SharedFigures figures);
     void showYear();
+    // The currency of the figures shown.
+    Currency shownCurrency() const;
     WindowFacts facts() const;
     void saveCsv(const QString &title, const QByteArray &bytes, const QString &what);
 
