@@ -7,7 +7,7 @@
 namespace tarnwick {
 
 // Whether the user can do something in the holdings window, and when not,
-// why not, in words that can follow "Not now: ".
+// why not ("no deal is chosen"), for the window to tell.
 struct ActionState
 {
     bool enabled = false;
