@@ -251,7 +251,7 @@ void MainWindow::chooseLedger(bool makeNew)
         window.openLedger();
     // The window shows the ledger chosen; a cancelled dialog shows nothing
     // new.
-    if (window.model().tried())
+    if (window.model().ledger().tried())
         showHoldings();
 }
 

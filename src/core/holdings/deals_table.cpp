@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tarnwick {
 
@@ -28,9 +29,9 @@ DealsTable::DealsTable(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-void DealsTable::setStore(LedgerStore *store)
+void DealsTable::setStore(std::shared_ptr<LedgerStore> store)
 {
-    m_store = store;
+    m_store = std::move(store);
     reload();
 }
 
@@ -51,7 +52,7 @@ void DealsTable::setSecurity(const std::optional<QString> &security)
     reload();
 }
 
-int DealsTable::reload(std::optional<std::int64_t> id)
+void DealsTable::reload(std::optional<std::int64_t> id)
 {
     beginResetModel();
     std::int64_t row = -1;
@@ -59,7 +60,6 @@ int DealsTable::reload(std::optional<std::int64_t> id)
         row = -1;
     readFirst(std::max<std::int64_t>(std::int64_t(m_rows.size()), pageSize), row);
     endResetModel();
-    return row >= 0 && row < std::int64_t(m_rows.size()) ? int(row) : -1;
 }
 
 void DealsTable::readFirst(std::int64_t rows, std::int64_t through)
@@ -95,6 +95,19 @@ const StoredDeal *DealsTable::dealAt(int row) const
     if (row < 0 || row >= int(m_rows.size()))
         return nullptr;
     return &m_rows[std::size_t(row)];
+}
+
+const StoredDeal *DealsTable::find(std::int64_t id) const
+{
+    const int row = rowOf(id);
+    return row < 0 ? nullptr : &m_rows[std::size_t(row)];
+}
+
+int DealsTable::rowOf(std::int64_t id) const
+{
+    const auto found = std::find_if(
+        m_rows.begin(), m_rows.end(), [id](const StoredDeal &d) { return d.id == id; });
+    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
 }
 
 int DealsTable::rowCount(const QModelIndex &parent) const

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,18 +29,21 @@ public:
     explicit DealsTable(QObject *parent = nullptr);
 
     // The ledger it shows; none shows nothing.
-    void setStore(LedgerStore *store);
+    void setStore(std::shared_ptr<LedgerStore> store);
     void setCurrency(Currency currency);
     // The deals of one security, or (none) of all.
     void setSecurity(const std::optional<QString> &security);
     const DealView &view() const { return m_view; }
 
     // Reads the first rows again after a change, at least as many as were
-    // shown and far enough to show the deal id: its row, or -1 when the
-    // view does not show it.
-    int reload(std::optional<std::int64_t> id = std::nullopt);
+    // shown and far enough to show the deal id when the view shows it.
+    void reload(std::optional<std::int64_t> id = std::nullopt);
     // The deal of a row fetched; null for any other row.
     const StoredDeal *dealAt(int row) const;
+    // A deal fetched, by its id; null when none is.
+    const StoredDeal *find(std::int64_t id) const;
+    // The row of a deal fetched; -1 when none is.
+    int rowOf(std::int64_t id) const;
     // The number of deals the view holds, fetched or not.
     std::int64_t total() const { return m_total; }
 
@@ -64,7 +68,7 @@ private:
     void readFirst(std::int64_t rows, std::int64_t through);
     bool failed(const LedgerError &e);
 
-    LedgerStore *m_store = nullptr;
+    std::shared_ptr<LedgerStore> m_store;
     Currency m_currency = Currency::None;
     DealView m_view { DealColumn::Date, true, std::nullopt };
     std::vector<StoredDeal> m_rows;

@@ -118,26 +118,21 @@ DisposalsTable::DisposalsTable(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-void DisposalsTable::show(const Matching *matching, int year, Currency currency)
+void DisposalsTable::show(SharedFigures figures, int year, Currency currency)
 {
     beginResetModel();
-    m_matching = matching;
+    m_figures = figures && figures->matched ? std::move(figures) : nullptr;
     m_currency = currency;
-    m_rows.clear();
-    if (matching) {
-        for (std::size_t i = 0; i < matching->disposals.size(); ++i) {
-            if (taxYearOf(QDate::fromJulianDay(matching->disposals[i].day)) == year)
-                m_rows.push_back(i);
-        }
-    }
+    m_rows = m_figures ? disposalsOfYear(m_figures->matched->matching, year)
+                       : std::vector<std::size_t>();
     endResetModel();
 }
 
 const Disposal *DisposalsTable::disposalAt(int row) const
 {
-    if (!m_matching || row < 0 || row >= int(m_rows.size()))
+    if (!m_figures || row < 0 || row >= int(m_rows.size()))
         return nullptr;
-    return &m_matching->disposals[m_rows[std::size_t(row)]];
+    return &m_figures->matched->matching.disposals[m_rows[std::size_t(row)]];
 }
 
 QString DisposalsTable::text(int row, int column) const
@@ -150,7 +145,7 @@ QString DisposalsTable::text(int row, int column) const
     case Date:
         return shownDate(QDate::fromJulianDay(d->day));
     case Security:
-        return m_matching->securities.at(d->security);
+        return m_figures->matched->matching.securities.at(d->security);
     case Units:
         return shownUnits(d->units);
     case Proceeds:
@@ -172,7 +167,7 @@ QString DisposalsTable::text(int row, int column) const
         return rules.join(QStringLiteral(", "));
     }
     case Notes:
-        return matched ? QString() : disposalProblem(*m_matching, *d);
+        return matched ? QString() : disposalProblem(m_figures->matched->matching, *d);
     case Columns:
         break;
     }

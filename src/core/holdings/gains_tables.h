@@ -2,8 +2,7 @@
 #pragma once
 
 #include "core/calc/types.h"
-#include "core/ledger/gains_report.h"
-#include "core/ledger/matching.h"
+#include "core/holdings/ledger_figures.h"
 
 #include <QAbstractTableModel>
 
@@ -43,6 +42,7 @@ private:
 
 // The disposals of the chosen tax year, in date order: the units, the
 // proceeds, the costs and the gain of each, and the rules that matched it.
+// It holds the figures it shows, whoever else lets them go.
 class DisposalsTable final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -52,7 +52,8 @@ public:
 
     explicit DisposalsTable(QObject *parent = nullptr);
 
-    void show(const Matching *matching, int year, Currency currency);
+    // The disposals of a year of the figures (none: no rows).
+    void show(SharedFigures figures, int year, Currency currency);
     const Disposal *disposalAt(int row) const;
     QString text(int row, int column) const;
 
@@ -63,7 +64,7 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const Matching *m_matching = nullptr;
+    SharedFigures m_figures;
     std::vector<std::size_t> m_rows; // into the matching's disposals
     Currency m_currency = Currency::None;
 };

@@ -2,30 +2,20 @@
 #include "core/holdings/holdings_model.h"
 
 #include "core/files/text_writer.h"
+#include "core/holdings/deal_files.h"
 #include "core/holdings/disposal_working.h"
+#include "core/holdings/gains_exports.h"
 #include "core/holdings/shown_figures.h"
-#include "core/ledger/ledger_import.h"
+#include "core/ledger/ledger_csv.h"
 #include "core/platform.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace tarnwick {
 
 namespace {
 
-QString errorTitle()
-{
-    return QStringLiteral("Error!");
-}
-
 const QStringList csvFilters { QStringLiteral("CSV files (*.csv)"),
-    QStringLiteral("All files (*)") };
-const QStringList ledgerFilters { QStringLiteral("Ledgers (*.sqlite)"),
     QStringLiteral("All files (*)") };
 
 // "2024-04-06, buy 1,000 Lobster plc at £4.00".
@@ -36,61 +26,21 @@ QString dealWords(const Deal &deal, Currency currency)
             deal.security, shownPrice(deal.price, currency));
 }
 
-struct FileCloser
-{
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-
 } // namespace
-
-QString ledgerChoicePath(const QString &root)
-{
-    return root + QStringLiteral("twLedger.txt");
-}
-
-std::optional<QString> readLedgerChoice(const QString &root)
-{
-    QFile file(ledgerChoicePath(root));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray line = file.readAll();
-    line = line.left(line.indexOf('\n'));
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (line.isEmpty())
-        return std::nullopt;
-    return QString::fromUtf8(line);
-}
-
-bool writeLedgerChoice(const QString &root, const QString &path, MessageBoxes &boxes)
-{
-    return outputBytes(ledgerChoicePath(root), path.toUtf8() + '\n', boxes);
-}
-
-QString LedgerChange::text() const
-{
-    const Deal &deal = kind == Kind::Delete ? before : after;
-    const char *verb = kind == Kind::Add ? "add" : kind == Kind::Edit ? "edit" : "delete";
-    return QStringLiteral("%1 deal %2 %3")
-        .arg(QLatin1String(verb), shownDate(deal.date), deal.security);
-}
 
 HoldingsModel::HoldingsModel(const QString &root, Platform &platform, QObject *parent)
     : QObject(parent)
-    , m_root(root)
     , m_platform(platform)
+    , m_ledger(root, platform)
+    , m_history([this](LedgerChange &change) { return m_ledger.apply(change); })
     , m_csvFolder(root)
+    , m_worker([this](const SharedFigures &figures) { takeFigures(figures); })
 {
-    // One at a time: a newer reading makes the queued ones useless.
-    m_pool.setMaxThreadCount(1);
-    connect(&m_deals, &DealsTable::readFailed, this, &HoldingsModel::ledgerFailed);
+    connect(&m_deals, &DealsTable::readFailed, this,
+        [this](const LedgerError &e) { m_ledger.report(e); });
 }
 
-HoldingsModel::~HoldingsModel()
-{
-    m_pool.clear();
-    m_pool.waitForDone();
-}
+HoldingsModel::~HoldingsModel() = default;
 
 bool HoldingsModel::follow(const FeeSchedule &schedule, const TradeTexts &trade)
 {
@@ -100,102 +50,56 @@ bool HoldingsModel::follow(const FeeSchedule &schedule, const TradeTexts &trade)
     m_followed = true;
     m_schedule = schedule;
     m_deals.setCurrency(schedule.currency);
-    showFigures();
+    // The break-even depends on the schedule; the matching does not.
+    workOutFigures(false);
     Q_EMIT changed();
     return true;
 }
 
-// --- the ledger file ---
+// --- the ledger in use ---
 
 void HoldingsModel::openRemembered()
 {
-    m_tried = true;
-    const std::optional<QString> remembered = readLedgerChoice(m_root);
-    const QString path = remembered.value_or(ledgerPath(m_root));
-    if (remembered && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-        // Moved or on a drive not mounted: an empty ledger made in its place
-        // would hide it.
-        m_path = path;
-        m_ledgerNote = QStringLiteral("%1: no such file; the ledger was not opened (File, Open "
-                                      "ledger... opens it where it is now)")
-                           .arg(path);
-        m_platform.boxes.show(m_ledgerNote, errorTitle(), BoxButtons::Ok);
+    if (m_ledger.openRemembered())
+        ledgerOpened();
+    else
         Q_EMIT changed();
-        return;
-    }
-    if (!open(path, false)) {
-        m_path = path;
-        Q_EMIT changed();
-    }
 }
 
 void HoldingsModel::openLedger()
 {
-    const auto path = m_platform.files.fileToOpen({ QStringLiteral("Open a ledger"),
-        QFileInfo(m_path.isEmpty() ? m_root : m_path).absolutePath(), ledgerFilters });
-    if (path)
-        open(*path, true);
+    if (m_ledger.openChosen())
+        ledgerOpened();
 }
 
 void HoldingsModel::newLedger()
 {
-    const auto path = m_platform.files.fileToSave({ QStringLiteral("New ledger"),
-        QFileInfo(m_path.isEmpty() ? m_root : m_path).absolutePath(), ledgerFilters });
-    if (!path)
-        return;
-    if (QFileInfo::exists(*path) || QFileInfo(*path).isSymLink()) {
-        m_platform.boxes.show(QStringLiteral("%1 exists already and was not replaced: a new "
-                                             "ledger needs a name of its own (Open ledger... "
-                                             "opens one that exists)")
-                                  .arg(*path),
-            errorTitle(), BoxButtons::Ok);
-        return;
-    }
-    open(*path, true);
+    if (m_ledger.makeNew())
+        ledgerOpened();
 }
 
-bool HoldingsModel::open(const QString &path, bool remember)
+void HoldingsModel::ledgerOpened()
 {
-    m_tried = true;
-    auto opened = LedgerStore::open(path, LedgerStore::Access::Write);
-    if (const auto *e = std::get_if<LedgerError>(&opened)) {
-        if (!m_store)
-            m_ledgerNote = e->message;
-        m_platform.boxes.show(e->message, errorTitle(), BoxButtons::Ok);
-        return false;
-    }
-    m_pool.clear();
-    m_deals.setStore(nullptr);
-    m_store = std::move(std::get<std::unique_ptr<LedgerStore>>(opened));
-    m_path = path;
-    m_ledgerNote = m_store->isReadOnly() ? m_store->readOnlyMessage() : path;
     m_status.clear();
-    if (m_store->isReadOnly())
-        m_platform.boxes.show(m_store->readOnlyMessage(), QStringLiteral("Ledger"), BoxButtons::Ok);
-    if (remember)
-        writeLedgerChoice(m_root, path, m_platform.boxes);
+    m_history.clear();
     Q_EMIT ledgerReplaced();
+    m_deals.setStore(nullptr);
     m_deals.setSecurity(std::nullopt);
-    m_deals.setStore(m_store.get());
-    m_changedRow = -1;
+    m_deals.setStore(m_ledger.store());
+    m_changedDeal.reset();
     readSecurities();
-    m_figures.reset();
-    refreshFigures();
+    // Nothing of the last ledger stays: its figures are not this one's.
+    showFigures(nullptr);
+    workOutFigures(true);
     Q_EMIT changed();
-    return true;
-}
-
-void HoldingsModel::ledgerFailed(const LedgerError &e)
-{
-    m_platform.boxes.show(e.message, errorTitle(), BoxButtons::Ok);
 }
 
 void HoldingsModel::readSecurities()
 {
     m_securities.clear();
-    if (m_store) {
-        if (const LedgerError e = m_store->securities(m_securities); e.failed())
-            ledgerFailed(e);
+    if (const auto &store = m_ledger.store()) {
+        if (const LedgerError e = store->securities(m_securities); e.failed())
+            m_ledger.report(e);
     }
 }
 
@@ -204,8 +108,13 @@ void HoldingsModel::readSecurities()
 void HoldingsModel::showSecurity(const QString &security)
 {
     m_deals.setSecurity(security.isEmpty() ? std::nullopt : std::optional<QString>(security));
-    m_changedRow = -1;
+    m_changedDeal.reset();
     Q_EMIT changed();
+}
+
+FilterChoice HoldingsModel::filter() const
+{
+    return filterChoice(m_securities, m_deals.view().security.value_or(QString()));
 }
 
 DealForm HoldingsModel::newDealForm() const
@@ -215,9 +124,9 @@ DealForm HoldingsModel::newDealForm() const
     return form;
 }
 
-std::optional<DealForm> HoldingsModel::editForm(int row) const
+std::optional<DealForm> HoldingsModel::editForm(std::int64_t id) const
 {
-    const StoredDeal *stored = m_deals.dealAt(row);
+    const StoredDeal *stored = m_deals.find(id);
     if (!stored)
         return std::nullopt;
     DealForm form = DealForm::of(stored->deal);
@@ -227,191 +136,110 @@ std::optional<DealForm> HoldingsModel::editForm(int row) const
 
 std::optional<LedgerChange> HoldingsModel::addDeal(const Deal &deal)
 {
-    if (!m_store)
+    if (!m_ledger.isOpen())
         return std::nullopt;
-    std::int64_t id = 0;
-    if (const LedgerError e = m_store->add(deal, id); e.failed()) {
-        ledgerFailed(e);
-        return std::nullopt;
-    }
-    changedDeal(id);
-    return LedgerChange { LedgerChange::Kind::Add, id, Deal {}, deal };
+    return make(LedgerChange::add(deal));
 }
 
-std::optional<LedgerChange> HoldingsModel::editDeal(int row, const Deal &deal)
+std::optional<LedgerChange> HoldingsModel::editDeal(std::int64_t id, const Deal &deal)
 {
-    const StoredDeal *stored = m_store ? m_deals.dealAt(row) : nullptr;
+    const StoredDeal *stored = m_ledger.isOpen() ? m_deals.find(id) : nullptr;
     if (!stored)
         return std::nullopt;
-    const LedgerChange change { LedgerChange::Kind::Edit, stored->id, stored->deal, deal };
-    if (const LedgerError e = m_store->replace(change.id, deal); e.failed()) {
-        ledgerFailed(e);
-        return std::nullopt;
-    }
-    changedDeal(change.id);
-    return change;
+    return make(LedgerChange::edit(id, stored->deal, deal));
 }
 
-std::optional<LedgerChange> HoldingsModel::deleteDeal(int row)
+std::optional<LedgerChange> HoldingsModel::deleteDeal(std::int64_t id)
 {
-    const StoredDeal *stored = m_store ? m_deals.dealAt(row) : nullptr;
+    const StoredDeal *stored = m_ledger.isOpen() ? m_deals.find(id) : nullptr;
     if (!stored)
         return std::nullopt;
-    const std::int64_t id = stored->id;
     if (m_platform.boxes.show(
             QStringLiteral("Delete the deal of %1?").arg(dealWords(stored->deal, currency())),
             QStringLiteral("Delete deal"), BoxButtons::YesNo)
         != Answer::Yes)
         return std::nullopt;
-    Deal removed;
-    if (const LedgerError e = m_store->remove(id, removed); e.failed()) {
-        ledgerFailed(e);
+    return make(LedgerChange::remove(id, stored->deal));
+}
+
+std::optional<LedgerChange> HoldingsModel::make(LedgerChange change)
+{
+    if (!stepped(m_history.apply(std::move(change))))
         return std::nullopt;
-    }
-    changedDeal(std::nullopt);
-    return LedgerChange { LedgerChange::Kind::Delete, id, removed, Deal {} };
+    return m_history.lastMade();
 }
 
-bool HoldingsModel::undo(const LedgerChange &change)
+bool HoldingsModel::undo()
 {
-    if (!m_store)
-        return false;
-    LedgerError e;
-    Deal removed;
-    switch (change.kind) {
-    case LedgerChange::Kind::Add:
-        e = m_store->remove(change.id, removed);
-        break;
-    case LedgerChange::Kind::Edit:
-        e = m_store->replace(change.id, change.before);
-        break;
-    case LedgerChange::Kind::Delete:
-        e = m_store->restore(change.id, change.before);
-        break;
-    }
-    return changeDone(
-        e, change.kind == LedgerChange::Kind::Add ? std::nullopt : std::optional(change.id));
+    return m_ledger.isOpen() && m_history.canUndo() && stepped(m_history.undo());
 }
 
-bool HoldingsModel::redo(const LedgerChange &change)
+bool HoldingsModel::redo()
 {
-    if (!m_store)
-        return false;
-    LedgerError e;
-    Deal removed;
-    switch (change.kind) {
-    case LedgerChange::Kind::Add:
-        e = m_store->restore(change.id, change.after);
-        break;
-    case LedgerChange::Kind::Edit:
-        e = m_store->replace(change.id, change.after);
-        break;
-    case LedgerChange::Kind::Delete:
-        e = m_store->remove(change.id, removed);
-        break;
-    }
-    return changeDone(
-        e, change.kind == LedgerChange::Kind::Delete ? std::nullopt : std::optional(change.id));
+    return m_ledger.isOpen() && m_history.canRedo() && stepped(m_history.redo());
 }
 
-bool HoldingsModel::changeDone(const LedgerError &e, std::optional<std::int64_t> id)
+bool HoldingsModel::stepped(const LedgerError &e)
 {
     if (e.failed()) {
-        ledgerFailed(e);
+        m_ledger.report(e);
         return false;
     }
-    changedDeal(id);
+    changedLedger();
     return true;
 }
 
-void HoldingsModel::changedDeal(std::optional<std::int64_t> id)
+void HoldingsModel::changedLedger()
 {
     m_status.clear();
-    m_changedRow = m_deals.reload(id);
+    m_changedDeal = m_history.lastMade() ? m_history.lastMade()->dealToShow() : std::nullopt;
+    m_deals.reload(m_changedDeal);
     readSecurities();
-    refreshFigures();
+    workOutFigures(true);
     Q_EMIT changed();
 }
 
 void HoldingsModel::importCsv()
 {
-    if (!canChange())
+    if (!m_ledger.canChange())
         return;
     const auto path = m_platform.files.fileToOpen(
         { QStringLiteral("Import deals from a CSV file"), m_csvFolder, csvFilters });
     if (!path)
         return;
     m_csvFolder = QFileInfo(*path).absolutePath();
-    const std::unique_ptr<std::FILE, FileCloser> in(
-        std::fopen(QFile::encodeName(*path).constData(), "rb"));
-    if (!in) {
-        m_platform.boxes.show(QStringLiteral("cannot read %1: %2; nothing was imported")
-                                  .arg(*path, QString::fromLocal8Bit(std::strerror(errno))),
-            errorTitle(), BoxButtons::Ok);
+    const auto added = importDeals(*m_ledger.store(), *path, m_schedule, m_platform.boxes);
+    if (!added)
         return;
-    }
-    LedgerCsvDeals deals(in.get(), &m_schedule.deal);
-    ImportResult result;
-    if (const LedgerError e = importLedgerCsv(*m_store, deals, result); e.failed()) {
-        ledgerFailed(e);
-        return;
-    }
-    if (result.problem) {
-        m_platform.boxes.show(QStringLiteral("%1, line %2: %3; nothing was imported")
-                                  .arg(*path)
-                                  .arg(result.problem->line)
-                                  .arg(result.problem->reason),
-            errorTitle(), BoxButtons::Ok);
-        return;
-    }
-    if (result.readErrno != 0 || deals.readFailed()) {
-        m_platform.boxes.show(
-            QStringLiteral("cannot read %1: %2; nothing was imported")
-                .arg(*path, QString::fromLocal8Bit(std::strerror(result.readErrno))),
-            errorTitle(), BoxButtons::Ok);
-        return;
-    }
-    changedDeal(std::nullopt);
-    m_status
-        = QStringLiteral("%1 %2 imported from %3")
-              .arg(result.added)
-              .arg(result.added == 1 ? QStringLiteral("deal") : QStringLiteral("deals"), *path);
+    m_changedDeal.reset();
+    m_deals.reload();
+    readSecurities();
+    workOutFigures(true);
+    m_status = dealsImported(*added, *path);
     Q_EMIT changed();
 }
 
 void HoldingsModel::exportCsv()
 {
-    if (!m_store)
+    if (!m_ledger.isOpen())
         return;
     const auto path = m_platform.files.fileToSave(
         { QStringLiteral("Export the deals as CSV"), m_csvFolder, csvFilters });
     if (!path)
         return;
     m_csvFolder = QFileInfo(*path).absolutePath();
-    std::string csv = ledgerCsvHeader();
-    std::int64_t count = 0;
-    const LedgerError e = m_store->forEachDeal([&](const StoredDeal &d) {
-        appendLedgerCsvRow(csv, d.deal);
-        ++count;
-        return true;
-    });
-    if (e.failed()) {
-        ledgerFailed(e);
+    const auto written = exportDeals(*m_ledger.store(), *path, m_platform.boxes);
+    if (!written)
         return;
-    }
-    if (!outputBytes(*path, QByteArray::fromStdString(csv), m_platform.boxes))
-        return;
-    m_status = QStringLiteral("%1 %2 exported to %3")
-                   .arg(count)
-                   .arg(count == 1 ? QStringLiteral("deal") : QStringLiteral("deals"), *path);
+    m_status = dealsExported(*written, *path);
     Q_EMIT changed();
 }
 
 // --- the Holdings tab ---
 
-void HoldingsModel::useInCalculator(int row)
+void HoldingsModel::useInCalculator(const QString &security)
 {
-    const HoldingFigures *h = m_holdings.holdingAt(row);
+    const HoldingFigures *h = m_holdings.holdingOf(security);
     if (!h || !h->averageCost)
         return;
     std::string average;
@@ -420,15 +248,14 @@ void HoldingsModel::useInCalculator(int row)
         QString::fromLatin1(average.data(), qsizetype(average.size())), m_trade.selling });
 }
 
-std::optional<SalePlan> HoldingsModel::planSale(int row) const
+std::optional<SalePlan> HoldingsModel::planSale(const QString &security) const
 {
-    const HoldingFigures *h = m_holdings.holdingAt(row);
-    if (!h || !m_figures)
+    const HoldingFigures *h = m_holdings.holdingOf(security);
+    if (!h || !m_figures || !m_figures->matched)
         return std::nullopt;
-    const QString security = m_holdings.securityAt(row);
     SalePlan plan(security, h->holding.units, m_platform.clock.today());
     plan.setSchedule(m_schedule);
-    plan.setLedger(dealsOf(m_figures->book, security));
+    plan.setLedger(dealsOf(m_figures->matched->book, security));
     const QString price = m_holdings.priceNow(security);
     if (!price.isEmpty())
         plan.setPrice(price);
@@ -437,60 +264,70 @@ std::optional<SalePlan> HoldingsModel::planSale(int row) const
 
 // --- the figures ---
 
-void HoldingsModel::refreshFigures()
+void HoldingsModel::workOutFigures(bool reread)
 {
-    const std::uint64_t generation = ++m_generation;
-    m_pool.clear();
-    std::int64_t count = 0;
-    if (!m_store || m_store->count(count).failed() || count <= m_backgroundFrom) {
-        if (m_store)
-            applyFigures(generation, figuresOf(*m_store));
+    const auto &store = m_ledger.store();
+    if (!store) {
+        m_worker.cancel();
         return;
     }
-    m_pending = true;
-    m_figuresNote = QStringLiteral("Working out the holdings and gains of %1 deals...")
-                        .arg(shownUnits(count * millionthsPerUnit));
-    const QString path = m_path;
-    m_pool.start([this, path, generation] {
-        auto figures = std::make_shared<LedgerFigures>(figuresOf(path));
-        QMetaObject::invokeMethod(
-            this, [this, generation, figures] { applyFigures(generation, std::move(*figures)); },
-            Qt::QueuedConnection);
-    });
+    std::int64_t count = 0;
+    if (store->count(count).failed())
+        count = 0; // worked out here, where the reading says why it fails
+    FiguresJob job { FiguresOf { m_ledger.serial(), ++m_generation }, m_schedule, nullptr,
+        m_ledger.path() };
+    // A new schedule alone: the ledger as last read, unless a reading of it
+    // since a change is still under way.
+    if (!reread && !m_rereading && m_figures && m_figures->of.ledger == job.of.ledger)
+        job.matched = m_figures->matched;
+    m_rereading = job.matched == nullptr;
+    m_worker.start(job, store, count);
+    if (m_worker.pending()) {
+        m_figuresNote = QStringLiteral("Working out the holdings and gains of %1 deals...")
+                            .arg(shownUnits(count * millionthsPerUnit));
+    }
 }
 
-void HoldingsModel::applyFigures(std::uint64_t generation, LedgerFigures figures)
+void HoldingsModel::takeFigures(const SharedFigures &figures)
 {
-    if (generation != m_generation)
+    // The worker gives the last job's alone; that job is of the ledger in
+    // use unless another has been opened since, which asked for its own.
+    if (figures->of.ledger != m_ledger.serial())
         return;
-    m_pending = false;
+    m_rereading = false;
     m_figuresNote.clear();
-    if (figures.error.failed()) {
-        m_figures.reset();
+    if (figures->error.failed()) {
         m_figuresNote = QStringLiteral("The holdings and gains cannot be worked out: %1")
-                            .arg(figures.error.message);
-        ledgerFailed(figures.error);
+                            .arg(figures->error.message);
+        m_ledger.report(figures->error);
+        showFigures(nullptr);
     } else {
-        m_figures = std::make_unique<LedgerFigures>(std::move(figures));
+        showFigures(figures);
     }
-    showFigures();
     Q_EMIT changed();
 }
 
-void HoldingsModel::showFigures()
+void HoldingsModel::showFigures(SharedFigures figures)
 {
-    const LedgerFigures *f = m_figures.get();
-    m_holdings.show(
-        f ? &f->book : nullptr, f ? &f->matching : nullptr, m_schedule, m_platform.clock.today());
-    m_years.show(f ? f->years : std::vector<TaxYearTotals>(), currency());
+    m_figures = std::move(figures);
+    m_holdings.show(m_figures, m_platform.clock.today());
+    m_years.show(
+        m_figures && m_figures->matched ? m_figures->matched->years : std::vector<TaxYearTotals>(),
+        shownCurrency());
     if (m_years.rowOf(m_year) < 0)
         m_year = m_years.yearAt(0);
     showYear();
 }
 
+Currency HoldingsModel::shownCurrency() const
+{
+    // The figures' own: a new schedule's figures may still be on their way.
+    return m_figures ? m_figures->schedule.currency : currency();
+}
+
 void HoldingsModel::showYear()
 {
-    m_disposals.show(m_figures ? &m_figures->matching : nullptr, m_year, currency());
+    m_disposals.show(m_figures, m_year, shownCurrency());
     chooseDisposal(m_disposals.rowCount() > 0 ? 0 : -1);
 }
 
@@ -509,43 +346,34 @@ void HoldingsModel::chooseYear(int row)
 void HoldingsModel::chooseDisposal(int row)
 {
     const Disposal *d = m_disposals.disposalAt(row);
-    m_working = d ? disposalWorking(m_figures->matching, *d, currency()) : QStringList();
+    m_working
+        = d ? disposalWorking(m_figures->matched->matching, *d, shownCurrency()) : QStringList();
 }
 
 QByteArray HoldingsModel::summaryCsv() const
 {
-    std::string csv = gainsSummaryCsvHeader();
-    if (m_figures) {
-        for (const TaxYearTotals &t : m_figures->years)
-            appendGainsSummaryRow(csv, t);
-    }
-    return QByteArray::fromStdString(csv);
+    return tarnwick::summaryCsv(m_figures.get());
 }
 
 QByteArray HoldingsModel::gainsCsv() const
 {
-    std::string csv = gainsCsvHeader();
-    if (m_figures) {
-        for (const Disposal &d : m_figures->matching.disposals) {
-            if (taxYearOf(QDate::fromJulianDay(d.day)) == m_year)
-                appendGainsRow(csv, m_figures->matching, d);
-        }
-    }
-    return QByteArray::fromStdString(csv);
+    return yearGainsCsv(m_figures.get(), m_year);
 }
 
 QString HoldingsModel::copySummary()
 {
-    m_status = QStringLiteral("Copied the summary of the tax years as CSV");
+    CopiedText copied = copiedSummary(m_figures.get());
+    m_status = copied.status;
     Q_EMIT changed();
-    return QString::fromUtf8(summaryCsv());
+    return copied.text;
 }
 
 QString HoldingsModel::copyGains()
 {
-    m_status = QStringLiteral("Copied the gains of %1 as CSV").arg(taxYearText(m_year));
+    CopiedText copied = copiedGains(m_figures.get(), m_year);
+    m_status = copied.status;
     Q_EMIT changed();
-    return QString::fromUtf8(gainsCsv());
+    return copied.text;
 }
 
 void HoldingsModel::saveSummaryCsv()
@@ -570,6 +398,39 @@ void HoldingsModel::saveCsv(const QString &title, const QByteArray &bytes, const
         return;
     m_status = QStringLiteral("Saved %1 to %2").arg(what, *path);
     Q_EMIT changed();
+}
+
+// --- the pages ---
+
+WindowFacts HoldingsModel::facts() const
+{
+    WindowFacts f;
+    f.open = m_ledger.isOpen();
+    f.unchangeable = m_ledger.whyUnchangeable();
+    f.working = m_worker.pending();
+    f.years = m_years.rowCount() > 0;
+    f.undoText = m_history.undoText();
+    f.redoText = m_history.redoText();
+    return f;
+}
+
+DealsPage HoldingsModel::dealsPage(std::optional<std::int64_t> chosenDeal) const
+{
+    WindowFacts f = facts();
+    f.dealChosen = chosenDeal && m_deals.find(*chosenDeal);
+    return dealsPageOf(f);
+}
+
+HoldingsPage HoldingsModel::holdingsPage(const QString &chosenHolding) const
+{
+    WindowFacts f = facts();
+    f.holdingChosen = m_holdings.holdingOf(chosenHolding) != nullptr;
+    return holdingsPageOf(f);
+}
+
+GainsPage HoldingsModel::gainsPage() const
+{
+    return gainsPageOf(facts());
 }
 
 } // namespace tarnwick

@@ -4,65 +4,44 @@
 #include "core/calc/types.h"
 #include "core/holdings/deal_form.h"
 #include "core/holdings/deals_table.h"
+#include "core/holdings/figures_worker.h"
 #include "core/holdings/gains_tables.h"
 #include "core/holdings/holdings_table.h"
 #include "core/holdings/ledger_figures.h"
+#include "core/holdings/ledger_history.h"
+#include "core/holdings/ledger_in_use.h"
+#include "core/holdings/page_states.h"
 #include "core/holdings/sale_plan.h"
 
-#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace tarnwick {
 
-class MessageBoxes;
 struct Platform;
 
-// The ledger the holdings window opens, remembered between runs in
-// twLedger.txt beside the settings file: its path and a line end, UTF-8.
-QString ledgerChoicePath(const QString &root);
-// The path it holds; none when it does not exist or holds none.
-std::optional<QString> readLedgerChoice(const QString &root);
-// Writes it through the replacing writer; a failure is reported.
-bool writeLedgerChoice(const QString &root, const QString &path, MessageBoxes &boxes);
-
-// A change of the ledger, done, with what undoes it: each way one
-// transaction of the ledger file.
-struct LedgerChange
-{
-    enum class Kind { Add, Edit, Delete };
-    Kind kind = Kind::Add;
-    std::int64_t id = 0;
-    Deal before; // Edit and Delete: the deal as it was
-    Deal after; // Add and Edit: the deal as it is
-
-    // What an undo stack calls it: "add deal", "edit deal", "delete deal".
-    QString text() const;
-};
-
-// The holdings window's state apart from any widget: the ledger file and
-// its three tables (deals, holdings, gains), the forms' rules, a sale's
-// plan, and the changes of the ledger, each one transaction that an undo
-// stack can undo and redo. It follows the fee panel's schedule, which works
-// out the fees left to it and the holdings' break-even; "Use in
-// calculator" asks the main window for a trade through tradeRequested.
-//
-// The holdings and the gains are worked out once for each change of the
-// ledger: here for a ledger of up to backgroundFrom deals (a few
-// milliseconds), in a thread of their own for a larger one, through a
-// connection of that thread's own to the file.
+// The holdings window apart from any widget. It follows the fee panel's
+// schedule, which works out the fees left to it and the holdings'
+// break-even; "Use in calculator" asks the main window for a trade through
+// tradeRequested. It puts together:
+// - the ledger in use (LedgerInUse): which file, opened, made, remembered;
+// - its history (LedgerHistory): each change of a deal, named by the deal's
+//   id, made, undone and redone one transaction each;
+// - the figures (FiguresWorker): worked out whole for each change of the
+//   ledger or the schedule, here or in a thread of their own, and shown only
+//   once they are all there, and only for the ledger they are of;
+// - the three tabs' tables, forms and exports, and the pages' states: what
+//   each tab shows and which of its actions can be done, and why not.
 class HoldingsModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr std::int64_t defaultBackgroundFrom = 10000;
+    static constexpr std::int64_t defaultBackgroundFrom = FiguresWorker::defaultBackgroundFrom;
 
     HoldingsModel(const QString &root, Platform &platform, QObject *parent = nullptr);
     ~HoldingsModel() override;
@@ -73,51 +52,37 @@ public:
     const FeeSchedule &schedule() const { return m_schedule; }
     Currency currency() const { return m_schedule.currency; }
 
-    // --- the ledger file ---
-    // The ledger last opened (twLedger.txt), or the program's own,
-    // twLedger.sqlite in the settings folder, made when missing. A ledger
-    // remembered that has gone is not made again: the window says so.
+    // --- the ledger in use ---
+    const LedgerInUse &ledger() const { return m_ledger; }
     void openRemembered();
-    // "Open ledger...": the file dialog, then that ledger, remembered. A
-    // file that is not a ledger is refused by name and never written; the
-    // ledger shown stays.
     void openLedger();
-    // "New ledger...": the file dialog for a new file, then a new, empty
-    // ledger there, remembered. An existing file is never replaced.
     void newLedger();
-    // A ledger has been asked for, by either way above.
-    bool tried() const { return m_tried; }
-    // The ledger shown, or the one that could not be opened.
-    const QString &path() const { return m_path; }
-    bool isOpen() const { return m_store != nullptr; }
-    // Deals can be added, edited and deleted.
-    bool canChange() const { return m_store && !m_store->isReadOnly(); }
-    // The line above the tabs: the file, read-only or why it is not open.
-    const QString &ledgerNote() const { return m_ledgerNote; }
 
     // --- the Deals tab ---
     DealsTable &deals() { return m_deals; }
+    const DealsTable &deals() const { return m_deals; }
     // The securities the deals name, for the filter and the form.
     const QStringList &securities() const { return m_securities; }
     // The filter's choice: the deals of one security, or (empty) of all.
     void showSecurity(const QString &security);
-    // The form of "Add deal...", dated today, and of "Edit..." for a row;
+    FilterChoice filter() const;
+    // The form of "Add deal...", dated today, and of "Edit..." for a deal;
     // both with the schedule's fees.
     DealForm newDealForm() const;
-    std::optional<DealForm> editForm(int row) const;
-    // Records the form's deal, the row's deal edited, or the row's deal
-    // deleted (after asking): the change done, or none when nothing was
-    // changed (a message box said why).
+    std::optional<DealForm> editForm(std::int64_t id) const;
+    // Records the form's deal, a deal edited, or a deal deleted (after
+    // asking): the change made, or none when nothing was changed (a box
+    // said why, or the user said No).
     std::optional<LedgerChange> addDeal(const Deal &deal);
-    std::optional<LedgerChange> editDeal(int row, const Deal &deal);
-    std::optional<LedgerChange> deleteDeal(int row);
-    // Undoes a change done, or does it again; false when the ledger refused
-    // (a message box said why) and nothing changed.
-    bool undo(const LedgerChange &change);
-    bool redo(const LedgerChange &change);
-    // The row the last change left its deal on, for the view to show; -1
-    // when the view does not show it.
-    int changedRow() const { return m_changedRow; }
+    std::optional<LedgerChange> editDeal(std::int64_t id, const Deal &deal);
+    std::optional<LedgerChange> deleteDeal(std::int64_t id);
+    // Undo and Redo: false when there was nothing to do, or the ledger
+    // refused (a box said why) and the history stays where it was.
+    bool undo();
+    bool redo();
+    const LedgerHistory &history() const { return m_history; }
+    // The deal the last change left in the ledger, for the view to show.
+    const std::optional<std::int64_t> &changedDeal() const { return m_changedDeal; }
     // "Import CSV...": a ledger CSV added whole or not at all, its empty
     // fees worked out; "Export CSV...": every deal as that CSV.
     void importCsv();
@@ -125,11 +90,12 @@ public:
 
     // --- the Holdings tab ---
     HoldingsTable &holdings() { return m_holdings; }
-    // "Use in calculator": the row's units and average cost to the trade
-    // panel (tradeRequested); the selling price stays.
-    void useInCalculator(int row);
-    // "Plan a sale..." for a row: every unit, at its price now, today.
-    std::optional<SalePlan> planSale(int row) const;
+    const HoldingsTable &holdings() const { return m_holdings; }
+    // "Use in calculator": the holding's units and average cost to the
+    // trade panel (tradeRequested); the selling price stays.
+    void useInCalculator(const QString &security);
+    // "Plan a sale..." of a holding: every unit, at its price now, today.
+    std::optional<SalePlan> planSale(const QString &security) const;
 
     // --- the Gains tab ---
     TaxYearsTable &taxYears() { return m_years; }
@@ -140,9 +106,8 @@ public:
     void chooseDisposal(int row);
     // The working of the disposal chosen, line by line.
     const QStringList &working() const { return m_working; }
-    // "Copy summary" and "Save summary as CSV...": what tarnwick-calc
-    // --gains-summary writes; "Copy gains" and "Save gains as CSV...": what
-    // --gains --tax-year writes for the year chosen.
+    // "Copy summary" and "Save summary as CSV...", "Copy gains" and "Save
+    // gains as CSV..." (of the year chosen): gains_exports.h.
     QByteArray summaryCsv() const;
     QByteArray gainsCsv() const;
     // The same as text for the clipboard; status() says what was copied.
@@ -151,63 +116,75 @@ public:
     void saveSummaryCsv();
     void saveGainsCsv();
 
-    // Whether the holdings and gains are being worked out, and why there
-    // are none when they cannot be.
-    bool figuresPending() const { return m_pending; }
+    // --- the figures ---
+    // Whether they are being worked out, and why there are none when they
+    // cannot be.
+    bool figuresPending() const { return m_worker.pending(); }
     const QString &figuresNote() const { return m_figuresNote; }
+    // The figures shown; none while another ledger's are worked out.
+    const SharedFigures &figures() const { return m_figures; }
     // The size of ledger from which on the figures are worked out in a
     // thread of their own (tests ask for it at 0).
-    void setBackgroundFrom(std::int64_t deals) { m_backgroundFrom = deals; }
-    // What the last export or copy did, for the window's bottom line.
+    void setBackgroundFrom(std::int64_t deals) { m_worker.setBackgroundFrom(deals); }
+
+    // --- the pages ---
+    // What the last export or copy did.
     const QString &status() const { return m_status; }
+    // The window's bottom line: the figures' note while there is one, else
+    // the status.
+    const QString &statusLine() const { return m_figuresNote.isEmpty() ? m_status : m_figuresNote; }
+    // Each tab's actions, with the deal and the holding chosen in its table
+    // (none: no row chosen).
+    DealsPage dealsPage(std::optional<std::int64_t> chosenDeal) const;
+    HoldingsPage holdingsPage(const QString &chosenHolding) const;
+    GainsPage gainsPage() const;
 
 Q_SIGNALS:
     void changed();
-    // Another ledger is shown: the changes of the last one cannot be undone.
+    // Another ledger is in use: the changes of the last one are forgotten.
     void ledgerReplaced();
     // "Use in calculator".
     void tradeRequested(const TradeTexts &trade);
 
 private:
-    // Opens path as the ledger shown; false, with the box shown, when it
-    // cannot be, and the ledger shown stays.
-    bool open(const QString &path, bool remember);
-    void ledgerFailed(const LedgerError &e);
-    // After a change: the deals read again, showing the deal id, and the
-    // figures worked out again.
-    void changedDeal(std::optional<std::int64_t> id);
-    // An undone or redone change: a failure reported, else the deal (or
-    // none, when it is gone) shown.
-    bool changeDone(const LedgerError &e, std::optional<std::int64_t> id);
+    // Another ledger is in use: its deals shown, nothing of the last one's
+    // figures, its own worked out.
+    void ledgerOpened();
+    std::optional<LedgerChange> make(LedgerChange change);
+    // A step of the history made (or refused, with the box).
+    bool stepped(const LedgerError &e);
+    // After a change: the deals read again, showing the deal it left, and
+    // the figures worked out again.
+    void changedLedger();
     void readSecurities();
-    void refreshFigures();
-    void applyFigures(std::uint64_t generation, LedgerFigures figures);
-    void showFigures();
+    // Works out the figures again: the ledger read afresh, or (reread
+    // false: only the schedule changed) the last reading of it kept.
+    void workOutFigures(bool reread);
+    void takeFigures(const SharedFigures &figures);
+    void showFigures(SharedFigures figures);
     void showYear();
-    void saveCsv(const QString &title, const QByteArray &bytes, const QString &name);
+    // The currency of the figures shown.
+    Currency shownCurrency() const;
+    WindowFacts facts() const;
+    void saveCsv(const QString &title, const QByteArray &bytes, const QString &what);
 
-    QString m_root;
     Platform &m_platform;
     FeeSchedule m_schedule;
     TradeTexts m_trade;
     bool m_followed = false;
 
-    bool m_tried = false;
-    QString m_path;
-    std::unique_ptr<LedgerStore> m_store;
-    QString m_ledgerNote;
+    LedgerInUse m_ledger;
+    LedgerHistory m_history;
     QStringList m_securities;
     QString m_csvFolder;
 
     DealsTable m_deals;
-    int m_changedRow = -1;
+    std::optional<std::int64_t> m_changedDeal;
 
-    std::unique_ptr<LedgerFigures> m_figures;
-    bool m_pending = false;
+    SharedFigures m_figures;
     QString m_figuresNote;
     std::uint64_t m_generation = 0;
-    std::int64_t m_backgroundFrom = defaultBackgroundFrom;
-    QThreadPool m_pool;
+    bool m_rereading = false; // the job under way reads the ledger afresh
 
     HoldingsTable m_holdings;
     TaxYearsTable m_years;
@@ -215,6 +192,10 @@ private:
     int m_year = 0;
     QStringList m_working;
     QString m_status;
+
+    // Last, so that it is the first to go: no figures come after the
+    // tables have gone.
+    FiguresWorker m_worker;
 };
 
 } // namespace tarnwick

@@ -2,7 +2,6 @@
 #include "core/holdings/holdings_table.h"
 
 #include "core/holdings/disposal_working.h"
-#include "core/holdings/ledger_figures.h"
 #include "core/holdings/shown_figures.h"
 
 #include <array>
@@ -21,17 +20,13 @@ HoldingsTable::HoldingsTable(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-void HoldingsTable::show(
-    const DealBook *book, const Matching *matching, const FeeSchedule &schedule, const QDate &today)
+void HoldingsTable::show(SharedFigures figures, const QDate &today)
 {
     beginResetModel();
-    m_book = book;
-    m_matching = matching;
-    m_schedule = schedule;
+    m_figures = figures && figures->matched ? std::move(figures) : nullptr;
     m_today = today;
-    m_rows = matching ? holdingFigures(*matching, schedule) : std::vector<HoldingFigures>();
-    m_plans.assign(m_rows.size(), std::nullopt);
-    for (std::size_t r = 0; r < m_rows.size(); ++r)
+    m_plans.assign(m_figures ? m_figures->holdings.size() : 0, std::nullopt);
+    for (std::size_t r = 0; r < m_plans.size(); ++r)
         m_plans[r] = planOf(r);
     endResetModel();
 }
@@ -40,26 +35,35 @@ std::optional<SalePlan> HoldingsTable::planOf(std::size_t row) const
 {
     const QString security = securityAt(int(row));
     const QString price = m_priceNow.value(security);
-    if (price.isEmpty() || !m_book)
+    if (price.isEmpty())
         return std::nullopt;
-    SalePlan plan(security, m_rows[row].holding.units, m_today);
-    plan.setSchedule(m_schedule);
-    plan.setLedger(dealsOf(*m_book, security));
+    SalePlan plan(security, m_figures->holdings[row].holding.units, m_today);
+    plan.setSchedule(m_figures->schedule);
+    plan.setLedger(dealsOf(m_figures->matched->book, security));
     plan.setPrice(price);
     return plan;
 }
 
 const HoldingFigures *HoldingsTable::holdingAt(int row) const
 {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (!m_figures || row < 0 || row >= int(m_figures->holdings.size()))
         return nullptr;
-    return &m_rows[std::size_t(row)];
+    return &m_figures->holdings[std::size_t(row)];
 }
 
 QString HoldingsTable::securityAt(int row) const
 {
     const HoldingFigures *h = holdingAt(row);
-    return h && m_matching ? m_matching->securities.at(h->holding.security) : QString();
+    return h ? m_figures->matched->matching.securities.at(h->holding.security) : QString();
+}
+
+const HoldingFigures *HoldingsTable::holdingOf(const QString &security) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (securityAt(row) == security)
+            return holdingAt(row);
+    }
+    return nullptr;
 }
 
 bool HoldingsTable::setPriceNow(int row, const QString &text)
@@ -78,7 +82,7 @@ bool HoldingsTable::setPriceNow(int row, const QString &text)
 
 int HoldingsTable::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() || !m_figures ? 0 : int(m_figures->holdings.size());
 }
 
 int HoldingsTable::columnCount(const QModelIndex &parent) const
@@ -91,7 +95,7 @@ QString HoldingsTable::text(int row, int column) const
     const HoldingFigures *h = holdingAt(row);
     if (!h)
         return QString();
-    const Currency currency = m_schedule.currency;
+    const Currency currency = m_figures->schedule.currency;
     const auto &plan = m_plans[std::size_t(row)];
     switch (Column(column)) {
     case Security:

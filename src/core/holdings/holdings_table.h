@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/calc/fee_schedule.h"
+#include "core/holdings/ledger_figures.h"
 #include "core/holdings/sale_plan.h"
-#include "core/ledger/holdings.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -20,7 +19,7 @@ namespace tarnwick {
 // selling every unit at that price after the sale's fees and the gain if
 // sold now (a sale today, planned by the matching as "Plan a sale..."
 // plans it). The prices typed stay with their security across changes of
-// the ledger.
+// the ledger. It holds the figures it shows, whoever else lets them go.
 class HoldingsTable final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,12 +40,14 @@ public:
 
     explicit HoldingsTable(QObject *parent = nullptr);
 
-    // The holdings of the matching of book, under the schedule, today.
-    void show(const DealBook *book, const Matching *matching, const FeeSchedule &schedule,
-        const QDate &today);
+    // The holdings of the figures (none: no rows), under the schedule they
+    // were worked out with, today.
+    void show(SharedFigures figures, const QDate &today);
 
     const HoldingFigures *holdingAt(int row) const;
     QString securityAt(int row) const;
+    // The holding of a security; null when it is not held.
+    const HoldingFigures *holdingOf(const QString &security) const;
     // The price typed for a security; empty when none.
     QString priceNow(const QString &security) const { return m_priceNow.value(security); }
     // Types a row's price, as the cell's editor does.
@@ -67,11 +68,8 @@ private:
     // The plan of selling every unit of a row at its price now, today.
     std::optional<SalePlan> planOf(std::size_t row) const;
 
-    const DealBook *m_book = nullptr;
-    const Matching *m_matching = nullptr;
-    FeeSchedule m_schedule;
+    SharedFigures m_figures;
     QDate m_today;
-    std::vector<HoldingFigures> m_rows;
     std::vector<std::optional<SalePlan>> m_plans;
     QHash<QString, QString> m_priceNow;
 };

@@ -1,7 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/holdings/ledger_figures.h"
 
+#include <QDate>
+
+#include <utility>
+
 namespace tarnwick {
+
+namespace {
+
+// The ledger read whole and matched; none, with why, when it cannot be read.
+std::shared_ptr<const MatchedLedger> matchedLedger(LedgerStore &store, LedgerError &error)
+{
+    auto matched = std::make_shared<MatchedLedger>();
+    error = store.readBook(matched->book);
+    if (error.failed())
+        return nullptr;
+    matched->matching = matchDeals(matched->book);
+    matched->years = totalsByTaxYear(matched->matching);
+    return matched;
+}
+
+std::shared_ptr<const MatchedLedger> matchedLedger(const QString &path, LedgerError &error)
+{
+    auto opened = LedgerStore::open(path, LedgerStore::Access::Read);
+    if (auto *e = std::get_if<LedgerError>(&opened)) {
+        error = *e;
+        return nullptr;
+    }
+    return matchedLedger(*std::get<std::unique_ptr<LedgerStore>>(opened), error);
+}
+
+} // namespace
+
+SharedFigures workOutFigures(const FiguresJob &job, LedgerStore *store)
+{
+    auto figures = std::make_shared<LedgerFigures>();
+    figures->of = job.of;
+    figures->schedule = job.schedule;
+    figures->matched = job.matched ? job.matched
+        : store                    ? matchedLedger(*store, figures->error)
+                                   : matchedLedger(job.path, figures->error);
+    if (figures->matched)
+        figures->holdings = holdingFigures(figures->matched->matching, job.schedule);
+    return figures;
+}
 
 DealBook dealsOf(const DealBook &book, const QString &security)
 {
@@ -19,28 +62,14 @@ DealBook dealsOf(const DealBook &book, const QString &security)
     return own;
 }
 
-LedgerFigures figuresOf(LedgerStore &store)
+std::vector<std::size_t> disposalsOfYear(const Matching &matching, int year)
 {
-    LedgerFigures f;
-    f.error = store.readBook(f.book);
-    if (f.error.failed()) {
-        f.book = DealBook();
-        return f;
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < matching.disposals.size(); ++i) {
+        if (taxYearOf(QDate::fromJulianDay(matching.disposals[i].day)) == year)
+            rows.push_back(i);
     }
-    f.matching = matchDeals(f.book);
-    f.years = totalsByTaxYear(f.matching);
-    return f;
-}
-
-LedgerFigures figuresOf(const QString &path)
-{
-    auto opened = LedgerStore::open(path, LedgerStore::Access::Read);
-    if (auto *e = std::get_if<LedgerError>(&opened)) {
-        LedgerFigures f;
-        f.error = *e;
-        return f;
-    }
-    return figuresOf(*std::get<std::unique_ptr<LedgerStore>>(opened));
+    return rows;
 }
 
 } // namespace tarnwick

@@ -5,7 +5,6 @@
 #include "core/window/tool_feed.h"
 #include "gui/common/focus.h"
 #include "gui/common/rings.h"
-#include "gui/holdings/deal_commands.h"
 #include "gui/holdings/deal_dialog.h"
 #include "gui/holdings/sale_plan_dialog.h"
 #include "gui/panels/trade_boxes.h"
@@ -91,7 +90,6 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
 {
     setObjectName(QStringLiteral("frmHoldings"));
     setWindowTitle(QStringLiteral("Holdings and gains"));
-    m_undo = new LedgerUndoStack(m_model, this);
     // The trade's boxes, so that the window is complete whatever covers the
     // main window and "Use in calculator" shows what it sent; made first,
     // they come first as Tab goes through the window.
@@ -141,8 +139,6 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
         m_main.initcalc(trade.units, trade.initial, trade.selling);
         m_main.focus2();
     });
-    connect(m_undo, &QUndoStack::indexChanged, this, &HoldingsWindow::refreshUndo);
-    connect(m_undo, &QUndoStack::cleanChanged, this, &HoldingsWindow::refreshUndo);
     addKeys();
     // A tab chosen from outside the tabs (Alt+N in a trade box) takes the
     // keyboard to its page, as Ctrl+Tab does; the tabs themselves move it
@@ -158,7 +154,6 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
         m_model.follow(schedule, trade);
     });
     refresh();
-    refreshUndo();
     // The keyboard starts on the deals.
     m_deals->setFocus();
 }
@@ -166,15 +161,6 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
 QSize HoldingsWindow::openingSize() const
 {
     return { 980, 640 };
-}
-
-HoldingsWindow::~HoldingsWindow()
-{
-    // The undo stack is a child, deleted after the model and the window's
-    // own parts are gone; its last signals, as it clears, must find no
-    // slot of a window half taken down.
-    disconnect(m_undo, nullptr, this, nullptr);
-    delete m_undo;
 }
 
 DealDialog *HoldingsWindow::dealDialog() const
@@ -239,12 +225,12 @@ void HoldingsWindow::buildDealsPage(QWidget *page)
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, &HoldingsWindow::deleteDeal);
     const auto undo = [this] {
-        m_undo->undoChange();
-        showChangedRow();
+        if (m_model.undo())
+            showChangedDeal();
     };
     const auto redo = [this] {
-        m_undo->redoChange();
-        showChangedRow();
+        if (m_model.redo())
+            showChangedDeal();
     };
     connect(m_undoButton, &QPushButton::clicked, this, undo);
     connect(m_undoKey, &QShortcut::activated, this, undo);
@@ -349,7 +335,7 @@ void HoldingsWindow::showEvent(QShowEvent *event)
 {
     // The ledger is opened as the window first shows, not as it is made: a
     // File menu command may choose another first.
-    if (!m_model.tried())
+    if (!m_model.ledger().tried())
         m_model.openRemembered();
     ToolWindow::showEvent(event);
 }
@@ -370,21 +356,29 @@ int HoldingsWindow::currentRow(QTableView *view) const
     return current.isValid() ? current.row() : -1;
 }
 
+std::optional<std::int64_t> HoldingsWindow::chosenDeal() const
+{
+    const StoredDeal *deal = m_model.deals().dealAt(currentRow(m_deals));
+    return deal ? std::optional(deal->id) : std::nullopt;
+}
+
+QString HoldingsWindow::chosenHolding() const
+{
+    return m_model.holdings().securityAt(currentRow(m_holdings));
+}
+
 void HoldingsWindow::refresh()
 {
-    m_ledger->setText(m_model.ledgerNote());
+    m_ledger->setText(m_model.ledger().note());
 
-    // The filter: every security, or one; the choice stays while it exists.
-    QStringList items { QStringLiteral("All securities") };
-    items += m_model.securities();
+    const FilterChoice filter = m_model.filter();
     QStringList shown;
     for (int i = 0; i < m_filter->count(); ++i)
         shown.append(m_filter->itemText(i));
-    if (shown != items) {
-        const auto &security = m_model.deals().view().security;
+    if (shown != filter.items) {
         m_filter->clear();
-        m_filter->addItems(items);
-        m_filter->setCurrentIndex(security ? std::max(0, int(items.indexOf(*security))) : 0);
+        m_filter->addItems(filter.items);
+        m_filter->setCurrentIndex(filter.chosen);
     }
 
     // A table that has rows has one chosen, so that its buttons work
@@ -393,16 +387,25 @@ void HoldingsWindow::refresh()
         if (view->model()->rowCount() > 0 && currentRow(view) < 0)
             view->setCurrentIndex(view->model()->index(0, 0));
     }
-    const bool canChange = m_model.canChange();
-    const bool dealChosen = m_model.deals().dealAt(currentRow(m_deals)) != nullptr;
-    m_add->setEnabled(canChange);
-    m_import->setEnabled(canChange);
-    m_edit->setEnabled(canChange && dealChosen);
-    m_delete->setEnabled(canChange && dealChosen);
-    m_export->setEnabled(m_model.isOpen());
-    const bool holdingChosen = m_model.holdings().holdingAt(currentRow(m_holdings)) != nullptr;
-    m_plan->setEnabled(canChange && holdingChosen && !m_model.figuresPending());
-    m_use->setEnabled(holdingChosen);
+    const DealsPage deals = m_model.dealsPage(chosenDeal());
+    m_add->setEnabled(deals.add.enabled);
+    m_import->setEnabled(deals.importCsv.enabled);
+    m_edit->setEnabled(deals.edit.enabled);
+    m_delete->setEnabled(deals.remove.enabled);
+    m_export->setEnabled(deals.exportCsv.enabled);
+    m_undoButton->setEnabled(deals.undo.enabled);
+    m_undoKey->setEnabled(deals.undo.enabled);
+    m_redoButton->setEnabled(deals.redo.enabled);
+    m_redoKey->setEnabled(deals.redo.enabled);
+    // What the buttons would undo and redo, for the pointer and a screen
+    // reader.
+    m_undoButton->setToolTip(deals.undoTip);
+    m_undoButton->setAccessibleDescription(deals.undoTip);
+    m_redoButton->setToolTip(deals.redoTip);
+    m_redoButton->setAccessibleDescription(deals.redoTip);
+    const HoldingsPage holdings = m_model.holdingsPage(chosenHolding());
+    m_plan->setEnabled(holdings.plan.enabled);
+    m_use->setEnabled(holdings.use.enabled);
 
     // The year chosen, and its first disposal.
     const int yearRow = m_model.taxYears().rowOf(m_model.chosenYear());
@@ -413,42 +416,23 @@ void HoldingsWindow::refresh()
     const QString working = m_model.working().join(QLatin1Char('\n'));
     if (m_working->toPlainText() != working)
         m_working->setPlainText(working);
-    const bool years = m_model.taxYears().rowCount() > 0;
-    m_copySummary->setEnabled(years);
-    m_saveSummary->setEnabled(years);
-    m_copyGains->setEnabled(years);
-    m_saveGains->setEnabled(years);
+    const GainsPage gains = m_model.gainsPage();
+    m_copySummary->setEnabled(gains.copySummary.enabled);
+    m_saveSummary->setEnabled(gains.saveSummary.enabled);
+    m_copyGains->setEnabled(gains.copyGains.enabled);
+    m_saveGains->setEnabled(gains.saveGains.enabled);
 
-    m_status->setText(m_model.figuresNote().isEmpty() ? m_model.status() : m_model.figuresNote());
+    m_status->setText(m_model.statusLine());
     if (m_dealDialog)
         m_dealDialog->setSchedule(m_model.schedule());
     if (m_planDialog)
         m_planDialog->setSchedule(m_model.schedule());
-    refreshUndo();
 }
 
-void HoldingsWindow::refreshUndo()
+void HoldingsWindow::showChangedDeal()
 {
-    const bool canChange = m_model.canChange();
-    const bool canUndo = canChange && m_undo->canUndo();
-    const bool canRedo = canChange && m_undo->canRedo();
-    m_undoButton->setEnabled(canUndo);
-    m_undoKey->setEnabled(canUndo);
-    m_redoButton->setEnabled(canRedo);
-    m_redoKey->setEnabled(canRedo);
-    // What the buttons would undo and redo, for the pointer and a screen
-    // reader.
-    const QString undoText = canUndo ? QStringLiteral("Undo ") + m_undo->undoText() : QString();
-    const QString redoText = canRedo ? QStringLiteral("Redo ") + m_undo->redoText() : QString();
-    m_undoButton->setToolTip(undoText);
-    m_undoButton->setAccessibleDescription(undoText);
-    m_redoButton->setToolTip(redoText);
-    m_redoButton->setAccessibleDescription(redoText);
-}
-
-void HoldingsWindow::showChangedRow()
-{
-    const int row = m_model.changedRow();
+    const auto &id = m_model.changedDeal();
+    const int row = id ? m_model.deals().rowOf(*id) : -1;
     if (row < 0)
         return;
     const QModelIndex index = m_model.deals().index(row, 0);
@@ -469,19 +453,17 @@ void HoldingsWindow::openDialog(QDialog *dialog)
 
 void HoldingsWindow::addDeal()
 {
-    if (!m_model.canChange())
+    if (!m_model.dealsPage(chosenDeal()).add.enabled)
         return;
     auto *dialog = new DealDialog(
         QStringLiteral("Add deal"), m_model.newDealForm(), m_model.securities(), this);
     m_dealDialog = dialog;
     connect(dialog, &DealDialog::saved, this, [this, dialog](const Deal &deal) {
-        const auto change = m_model.addDeal(deal);
-        if (!change)
+        if (!m_model.addDeal(deal))
             return; // the box said why; the form keeps what was typed
-        m_undo->pushDone(*change);
         dialog->accept();
         m_tabs->setCurrentIndex(0);
-        showChangedRow();
+        showChangedDeal();
         m_deals->setFocus();
     });
     openDialog(dialog);
@@ -489,19 +471,17 @@ void HoldingsWindow::addDeal()
 
 void HoldingsWindow::editDeal()
 {
-    const int row = currentRow(m_deals);
-    const auto form = m_model.canChange() ? m_model.editForm(row) : std::nullopt;
+    const std::optional<std::int64_t> id = chosenDeal();
+    const auto form = m_model.dealsPage(id).edit.enabled ? m_model.editForm(*id) : std::nullopt;
     if (!form)
         return;
     auto *dialog = new DealDialog(QStringLiteral("Edit deal"), *form, m_model.securities(), this);
     m_dealDialog = dialog;
-    connect(dialog, &DealDialog::saved, this, [this, dialog, row](const Deal &deal) {
-        const auto change = m_model.editDeal(row, deal);
-        if (!change)
+    connect(dialog, &DealDialog::saved, this, [this, dialog, id = *id](const Deal &deal) {
+        if (!m_model.editDeal(id, deal))
             return;
-        m_undo->pushDone(*change);
         dialog->accept();
-        showChangedRow();
+        showChangedDeal();
         m_deals->setFocus();
     });
     openDialog(dialog);
@@ -510,12 +490,9 @@ void HoldingsWindow::editDeal()
 void HoldingsWindow::deleteDeal()
 {
     const int row = currentRow(m_deals);
-    if (!m_model.canChange() || row < 0)
+    const std::optional<std::int64_t> id = chosenDeal();
+    if (!m_model.dealsPage(id).remove.enabled || !m_model.deleteDeal(*id))
         return;
-    const auto change = m_model.deleteDeal(row);
-    if (!change)
-        return;
-    m_undo->pushDone(*change);
     // The row that took its place, or the last.
     const int rows = m_model.deals().rowCount();
     if (rows > 0)
@@ -524,16 +501,16 @@ void HoldingsWindow::deleteDeal()
 
 void HoldingsWindow::planSale()
 {
-    const auto plan = m_model.planSale(currentRow(m_holdings));
-    if (!plan || !m_model.canChange())
+    const QString security = chosenHolding();
+    const auto plan
+        = m_model.holdingsPage(security).plan.enabled ? m_model.planSale(security) : std::nullopt;
+    if (!plan)
         return;
     auto *dialog = new SalePlanDialog(*plan, this);
     m_planDialog = dialog;
     connect(dialog, &SalePlanDialog::recorded, this, [this, dialog](const Deal &deal) {
-        const auto change = m_model.addDeal(deal);
-        if (!change)
+        if (!m_model.addDeal(deal))
             return;
-        m_undo->pushDone(*change);
         dialog->accept();
         m_holdings->setFocus();
     });
@@ -542,7 +519,7 @@ void HoldingsWindow::planSale()
 
 void HoldingsWindow::useInCalculator()
 {
-    m_model.useInCalculator(currentRow(m_holdings));
+    m_model.useInCalculator(chosenHolding());
 }
 
 } // namespace tarnwick

@@ -19,25 +19,23 @@ namespace tarnwick {
 
 struct Platform;
 class DealDialog;
-class LedgerUndoStack;
 class MainWindowModel;
 class SalePlanDialog;
 
 // Tools > "&Holdings and gains...": the ledger of the user's deals on three
 // tabs, Deals, Holdings and Gains, under the trade's boxes, beside the main
 // window and following its fee schedule. It shows its HoldingsModel and
-// forwards the user's events to it; the rules are there. The undo stack's
-// commands call the model's changes.
+// forwards the user's events to it; the rules are there, the enabled
+// buttons and what Undo and Redo would do among them. A row of a table
+// becomes the deal's id, or the holding's security, here at the edge.
 class HoldingsWindow final : public ToolWindow
 {
     Q_OBJECT
 
 public:
     HoldingsWindow(MainWindowModel &main, Platform &platform, QWidget *parent);
-    ~HoldingsWindow() override;
 
     HoldingsModel &model() { return m_model; }
-    LedgerUndoStack &undoStack() { return *m_undo; }
     QTabWidget *tabs() const { return m_tabs; }
     QTableView *dealsView() const { return m_deals; }
     QTableView *holdingsView() const { return m_holdings; }
@@ -61,8 +59,7 @@ private:
     void buildGainsPage(QWidget *page);
     void addKeys();
     void refresh();
-    void refreshUndo();
-    void showChangedRow();
+    void showChangedDeal();
     void openDialog(QDialog *dialog);
     void addDeal();
     void editDeal();
@@ -71,10 +68,12 @@ private:
     void useInCalculator();
     void stepTab(int step);
     int currentRow(QTableView *view) const;
+    // The deal and the holding chosen in their tables.
+    std::optional<std::int64_t> chosenDeal() const;
+    QString chosenHolding() const;
 
     MainWindowModel &m_main;
     HoldingsModel m_model;
-    LedgerUndoStack *m_undo = nullptr;
 
     QLabel *m_ledger = nullptr;
     QTabWidget *m_tabs = nullptr;

@@ -62,6 +62,15 @@ struct Window
             QVERIFY(model.addDeal(d));
     }
 
+    // The id of the deal a row of the Deals tab shows, as the window takes
+    // it; the row the last change left its deal on (-1: none shown).
+    std::int64_t idAt(int row) { return model.deals().dealAt(row)->id; }
+    int changedRow()
+    {
+        const auto &id = model.changedDeal();
+        return id ? model.deals().rowOf(*id) : -1;
+    }
+
     QString root;
     test::FakePlatform fake;
     Platform platform = fake.platform();
@@ -89,9 +98,9 @@ private Q_SLOTS:
     {
         Window w(m_dir->path());
         w.model.openRemembered();
-        QVERIFY(w.model.isOpen() && w.model.canChange());
-        QCOMPARE(w.model.path(), path("twLedger.sqlite"));
-        QCOMPARE(w.model.ledgerNote(), path("twLedger.sqlite"));
+        QVERIFY(w.model.ledger().isOpen() && w.model.ledger().canChange());
+        QCOMPARE(w.model.ledger().path(), path("twLedger.sqlite"));
+        QCOMPARE(w.model.ledger().note(), path("twLedger.sqlite"));
         QVERIFY(!QFile::exists(path("twLedger.txt")));
         w.addAll(example3);
         QVERIFY(w.fake.boxes.isEmpty());
@@ -158,50 +167,59 @@ private Q_SLOTS:
         QVERIFY(sold);
         QCOMPARE(sold->kind, LedgerChange::Kind::Add);
         QCOMPARE(sold->text(), u"add deal 2023-05-15 Lobster plc"_qs);
-        QCOMPARE(w.model.changedRow(), 0);
+        QCOMPARE(w.changedRow(), 0);
         QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"800"_qs);
 
         // Edit: 600 sold, not 700.
         Deal fewer = example3[2];
         fewer.units = 600 * millionthsPerUnit;
-        const auto edited = w.model.editDeal(0, fewer);
+        const auto edited = w.model.editDeal(w.idAt(0), fewer);
         QVERIFY(edited);
-        QCOMPARE(edited->before, example3[2]);
+        QCOMPARE(edited->deals.front().before, example3[2]);
         QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"900"_qs);
-        QVERIFY(w.model.undo(*edited));
+        QVERIFY(w.model.undo());
         QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"800"_qs);
-        QVERIFY(w.model.redo(*edited));
+        QVERIFY(w.model.redo());
         QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"900"_qs);
 
         // Delete, after asking; No first.
         w.fake.answers = { Answer::No, Answer::Yes };
-        QVERIFY(!w.model.deleteDeal(0));
+        QVERIFY(!w.model.deleteDeal(w.idAt(0)));
         QCOMPARE(w.model.deals().rowCount(), 3);
         QCOMPARE(w.fake.boxes.last().text,
             u"Delete the deal of 2023-05-15, sell 600 Lobster plc at £4.80?"_qs);
         QCOMPARE(w.fake.boxes.last().buttons, BoxButtons::YesNo);
-        const auto deleted = w.model.deleteDeal(0);
+        const auto deleted = w.model.deleteDeal(w.idAt(0));
         QVERIFY(deleted);
         QCOMPARE(w.model.deals().rowCount(), 2);
         QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"1,500"_qs);
         QCOMPARE(w.model.taxYears().rowCount(), 0);
 
         // Undone back to the start, then redone to the end.
-        QVERIFY(w.model.undo(*deleted));
-        QCOMPARE(w.model.changedRow(), 0);
-        QVERIFY(w.model.undo(*edited));
-        QVERIFY(w.model.undo(*sold));
+        QVERIFY(w.model.undo());
+        QCOMPARE(w.changedRow(), 0);
+        QVERIFY(w.model.undo());
+        QVERIFY(w.model.undo());
         QCOMPARE(w.model.deals().rowCount(), 2);
         QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"1,500"_qs);
-        QVERIFY(w.model.redo(*sold));
-        QVERIFY(w.model.redo(*edited));
-        QVERIFY(w.model.redo(*deleted));
+        QVERIFY(w.model.redo());
+        QVERIFY(w.model.redo());
+        QVERIFY(w.model.redo());
         QCOMPARE(w.model.deals().rowCount(), 2);
         QCOMPARE(w.fake.boxes.size(), 2);
 
-        // A change the ledger refuses (the deal has gone) changes nothing
-        // and says so.
-        QVERIFY(!w.model.redo(*deleted));
+        // A change the ledger refuses (the deal has gone: another program
+        // deleted it) changes nothing and says so; Redo stays where it was.
+        QVERIFY(w.model.undo());
+        {
+            auto other = LedgerStore::open(path("twLedger.sqlite"), LedgerStore::Access::Write);
+            Deal removed;
+            QVERIFY(!std::get<std::unique_ptr<LedgerStore>>(other)
+                         ->remove(deleted->deals.front().id, removed)
+                         .failed());
+        }
+        QVERIFY(!w.model.redo());
+        QCOMPARE(w.model.history().redoText(), u"delete deal 2023-05-15 Lobster plc"_qs);
         QCOMPARE(w.fake.boxes.size(), 3);
         QCOMPARE(w.fake.boxes.last().title, u"Error!"_qs);
         QVERIFY(w.fake.boxes.last().text.startsWith(path("twLedger.sqlite")));
@@ -216,7 +234,7 @@ private Q_SLOTS:
         w.model.openRemembered();
         w.addAll({ example3[0], example3[1] });
         QSignalSpy asked(&w.model, &HoldingsModel::tradeRequested);
-        w.model.useInCalculator(0);
+        w.model.useInCalculator(w.model.holdings().securityAt(0));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0][0].value<TradeTexts>(), test::trade("1500", "4.186667", "3"));
 
@@ -228,7 +246,7 @@ private Q_SLOTS:
         // The price stays with its security across a change.
         w.addAll({ deal("2024-01-01", DealAction::Buy, "1", "1", {}, "Aardvark") });
         QCOMPARE(w.model.holdings().text(1, HoldingsTable::PriceNow), u"5"_qs);
-        const auto plan = w.model.planSale(1);
+        const auto plan = w.model.planSale(w.model.holdings().securityAt(1));
         QVERIFY(plan && plan->valid());
         QCOMPARE(plan->date(), QDate(2026, 12, 13));
         QCOMPARE(plan->units(), u"1500"_qs);
@@ -256,7 +274,7 @@ private Q_SLOTS:
             QCOMPARE(w.fake.fileQuestions[0].title, u"New ledger"_qs);
             QCOMPARE(w.fake.fileQuestions[0].filters,
                 (QStringList { u"Ledgers (*.sqlite)"_qs, u"All files (*)"_qs }));
-            QCOMPARE(w.model.path(), path("mine.sqlite"));
+            QCOMPARE(w.model.ledger().path(), path("mine.sqlite"));
             w.addAll({ example3[0] });
             QCOMPARE(test::readFile(path("twLedger.txt")), path("mine.sqlite").toUtf8() + '\n');
 
@@ -266,23 +284,23 @@ private Q_SLOTS:
             QCOMPARE(w.fake.boxes.size(), 1);
             QVERIFY(w.fake.boxes[0].text.startsWith(
                 path("twLedger.sqlite") + u" exists already and was not replaced"_qs));
-            QCOMPARE(w.model.path(), path("mine.sqlite"));
+            QCOMPARE(w.model.ledger().path(), path("mine.sqlite"));
         }
         {
             Window again(m_dir->path());
             again.model.openRemembered();
-            QCOMPARE(again.model.path(), path("mine.sqlite"));
+            QCOMPARE(again.model.ledger().path(), path("mine.sqlite"));
             QCOMPARE(again.model.deals().rowCount(), 1);
             QVERIFY(again.fake.boxes.isEmpty());
         }
         QVERIFY(QFile::rename(path("mine.sqlite"), path("moved.sqlite")));
         Window gone(m_dir->path());
         gone.model.openRemembered();
-        QVERIFY(!gone.model.isOpen());
+        QVERIFY(!gone.model.ledger().isOpen());
         QVERIFY(!QFile::exists(path("mine.sqlite")));
         QCOMPARE(gone.fake.boxes.size(), 1);
         QVERIFY(gone.fake.boxes[0].text.startsWith(path("mine.sqlite") + u": no such file"_qs));
-        QCOMPARE(gone.model.ledgerNote(), gone.fake.boxes[0].text);
+        QCOMPARE(gone.model.ledger().note(), gone.fake.boxes[0].text);
         QCOMPARE(gone.model.deals().rowCount(), 0);
         QCOMPARE(gone.model.holdings().rowCount(), 0);
 
@@ -307,14 +325,14 @@ private Q_SLOTS:
 
         Window w(m_dir->path());
         w.model.openRemembered();
-        QVERIFY(!w.model.isOpen());
+        QVERIFY(!w.model.ledger().isOpen());
         QCOMPARE(w.fake.boxes.size(), 1);
         QCOMPARE(w.fake.boxes[0].title, u"Error!"_qs);
         QCOMPARE(w.fake.boxes[0].text,
             path("damaged.sqlite")
                 + u" is not a Tarnwick ledger: it is a database of another "
                   "program"_qs);
-        QCOMPARE(w.model.ledgerNote(), w.fake.boxes[0].text);
+        QCOMPARE(w.model.ledger().note(), w.fake.boxes[0].text);
         QCOMPARE(test::readFile(path("damaged.sqlite")), damaged);
 
         w.fake.fileAnswers = { path("mine.sqlite") };
@@ -326,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(w.fake.boxes[1].text,
             path("deals.csv") + u" is not a Tarnwick ledger: it is not an SQLite database"_qs);
         QCOMPARE(test::readFile(path("deals.csv")), text);
-        QCOMPARE(w.model.path(), path("mine.sqlite"));
+        QCOMPARE(w.model.ledger().path(), path("mine.sqlite"));
         QCOMPARE(w.model.deals().rowCount(), 1);
         QCOMPARE(test::readFile(path("twLedger.txt")), path("mine.sqlite").toUtf8() + '\n');
     }
@@ -353,9 +371,9 @@ private Q_SLOTS:
         Window w(m_dir->path());
         w.model.openRemembered();
         ::chmod(test::native(m_dir->path()).constData(), 0755);
-        QVERIFY(w.model.isOpen());
-        QVERIFY(!w.model.canChange());
-        QCOMPARE(w.model.ledgerNote(), file + u" is read-only: it can be read, not changed"_qs);
+        QVERIFY(w.model.ledger().isOpen());
+        QVERIFY(!w.model.ledger().canChange());
+        QCOMPARE(w.model.ledger().note(), file + u" is read-only: it can be read, not changed"_qs);
         QCOMPARE(w.fake.boxes.size(), 1);
         QCOMPARE(w.model.deals().rowCount(), 4);
         QCOMPARE(w.model.taxYears().rowCount(), 2);
@@ -384,6 +402,84 @@ private Q_SLOTS:
             QByteArray("tax_year,disposals,proceeds,costs,gains,losses,net_gain\n"
                        "2023-24,1,3360.00,3030.67,329.33,0.00,329.33\n"
                        "2024-25,1,2080.00,1779.67,300.33,0.00,300.33\n"));
+    }
+
+    // Another ledger opened while the figures of one are worked out in a
+    // thread of their own: the tabs show nothing of any ledger until the
+    // figures of the one in use come, and those of a ledger left meanwhile
+    // never show, under its name or another's.
+    void figuresOfTheLedgerInUseAlone()
+    {
+        Window w(m_dir->path());
+        w.model.openRemembered();
+        w.addAll(example3);
+        w.fake.fileAnswers = { path("other.sqlite") };
+        w.model.newLedger();
+        w.addAll({ deal("2024-01-01", DealAction::Buy, "10", "2", {}, "Aardvark") });
+        QCOMPARE(w.model.holdings().securityAt(0), u"Aardvark"_qs);
+
+        w.model.setBackgroundFrom(0);
+        w.fake.fileAnswers = { path("twLedger.sqlite"), path("other.sqlite") };
+        w.model.openLedger();
+        QVERIFY(w.model.figuresPending());
+        QVERIFY(!w.model.figures());
+        QCOMPARE(w.model.holdings().rowCount(), 0);
+        QCOMPARE(w.model.taxYears().rowCount(), 0);
+        QCOMPARE(w.model.disposals().rowCount(), 0);
+        QCOMPARE(w.model.working(), QStringList());
+        QCOMPARE(w.model.summaryCsv(), QByteArray(gainsSummaryCsvHeader()));
+        QCOMPARE(w.model.figuresNote(), u"Working out the holdings and gains of 4 deals..."_qs);
+        QCOMPARE(w.model.statusLine(), w.model.figuresNote());
+        QCOMPARE(w.model.gainsPage().copySummary,
+            ActionState::refused(u"the holdings and gains are being worked out"_qs));
+        QCOMPARE(w.model.deals().rowCount(), 4);
+
+        // Back to the other before they come: only its own figures show.
+        w.model.openLedger();
+        QCOMPARE(w.model.holdings().rowCount(), 0);
+        QTRY_VERIFY(!w.model.figuresPending());
+        QCOMPARE(w.model.figures()->of.ledger, w.model.ledger().serial());
+        QCOMPARE(w.model.holdings().rowCount(), 1);
+        QCOMPARE(w.model.holdings().securityAt(0), u"Aardvark"_qs);
+        QCOMPARE(w.model.taxYears().rowCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(w.model.holdings().securityAt(0), u"Aardvark"_qs);
+        QCOMPARE(w.model.statusLine(), QString());
+        QVERIFY(w.fake.boxes.isEmpty());
+    }
+
+    // The same ledger worked out again after a change: its last figures
+    // stay whole until the new ones come, and a new schedule meanwhile
+    // waits for the change too.
+    void theSameLedgerWorkedOutAgain()
+    {
+        Window w(m_dir->path());
+        w.model.setBackgroundFrom(0);
+        w.model.openRemembered();
+        w.addAll({ example3[0], example3[1] });
+        QTRY_VERIFY(!w.model.figuresPending());
+        QCOMPARE(w.model.holdings().text(0, HoldingsTable::BreakEven), u"£4.214"_qs);
+
+        w.addAll({ example3[2] });
+        QVERIFY(w.model.figuresPending());
+        QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"1,500"_qs);
+        QCOMPARE(w.model.taxYears().rowCount(), 0);
+        // A flat fee of 12 for the sale of every unit held.
+        w.model.follow(readFeeSchedule(test::flatSchedule()), test::trade("1", "2", "3"));
+        QCOMPARE(w.model.holdings().text(0, HoldingsTable::BreakEven), u"£4.214"_qs);
+        QTRY_VERIFY(!w.model.figuresPending());
+        QCOMPARE(w.model.holdings().text(0, HoldingsTable::Units), u"800"_qs);
+        QCOMPARE(w.model.taxYears().rowCount(), 1);
+        QCOMPARE(w.model.holdings().text(0, HoldingsTable::BreakEven), u"£4.202"_qs);
+        QCOMPARE(w.model.figures()->schedule, readFeeSchedule(test::flatSchedule()));
+
+        // The schedule alone: the ledger as read, the break-even anew.
+        const auto matched = w.model.figures()->matched;
+        w.model.follow(readFeeSchedule(test::defaultSchedule()), test::trade("1", "2", "3"));
+        QVERIFY(w.model.figuresPending());
+        QTRY_VERIFY(!w.model.figuresPending());
+        QCOMPARE(w.model.figures()->matched, matched);
+        QCOMPARE(w.model.holdings().text(0, HoldingsTable::BreakEven), u"£4.229"_qs);
     }
 
     // Import adds a CSV whole, its empty fees worked out, or nothing at

@@ -7,7 +7,6 @@
 #include "calc_fixtures.h"
 #include "core/holdings/holdings_model.h"
 #include "core/settings/fee_panel_model.h"
-#include "gui/holdings/deal_commands.h"
 #include "gui/holdings/deal_dialog.h"
 #include "gui/holdings/holdings_window.h"
 #include "gui/holdings/sale_plan_dialog.h"
@@ -25,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -488,6 +488,65 @@ private Q_SLOTS:
         QCOMPARE(app.cell(holdings->holdingsView(), 0, HoldingsTable::Units), u"1,000"_qs);
         QVERIFY(redo->isEnabled());
         QCOMPARE(app.fake.boxes.size(), 1);
+    }
+
+    // Another ledger opened while one is shown, its figures worked out in a
+    // thread of their own: until they come, the Holdings and Gains tabs show
+    // nothing of either ledger, only the note of the work, however the user
+    // goes through them; then the ledger opened.
+    void anotherLedgerWhileItsFiguresAreWorkedOut()
+    {
+        HoldingsFixture app;
+        HoldingsWindow *holdings = app.open();
+        QVERIFY(holdings);
+        QVERIFY(app.addByKeyboard({ "2023-01-10", "Lobster plc", false, "1000", "4" }));
+        QVERIFY(app.addByKeyboard({ "2023-02-10", "Lobster plc", false, "500", "4.10" }));
+        QVERIFY(app.addByKeyboard({ "2023-06-01", "Lobster plc", true, "700", "4.80" }));
+        const QString first = app.dir.filePath(QStringLiteral("twLedger.sqlite"));
+        const QString other = app.dir.filePath(QStringLiteral("other.sqlite"));
+        const auto chooseLedger = [&](const QString &path, Qt::Key entry) {
+            app.fake.fileAnswers = { path };
+            QVERIFY(app.backToMain());
+            press(Qt::Key_F, Qt::AltModifier);
+            press(entry);
+        };
+        chooseLedger(other, Qt::Key_N);
+        QVERIFY(test::waitForActive(holdings));
+        for (const Typed &deal : example3)
+            QVERIFY(app.addByKeyboard(deal));
+        press(Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(app.cell(holdings->disposalsView(), 0, DisposalsTable::Gain), u"£329.33"_qs);
+
+        app.model().setBackgroundFrom(0);
+        chooseLedger(first, Qt::Key_L);
+        // Nothing has run the event loop since: the figures cannot have come.
+        QTabBar *bar = holdings->tabs()->tabBar();
+        const auto clickTab = [&](int tab) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            QCOMPARE(holdings->tabs()->currentIndex(), tab);
+            // Drawn as the screen would show it.
+            QVERIFY(!holdings->grab().isNull());
+        };
+        clickTab(1);
+        QCOMPARE(holdings->holdingsView()->model()->rowCount(), 0);
+        clickTab(2);
+        QCOMPARE(holdings->yearsView()->model()->rowCount(), 0);
+        QCOMPARE(holdings->disposalsView()->model()->rowCount(), 0);
+        QCOMPARE(holdings->findChild<QLabel *>(QStringLiteral("lblLedger"))->text(), first);
+        QCOMPARE(holdings->findChild<QLabel *>(QStringLiteral("lblHoldingsStatus"))->text(),
+            u"Working out the holdings and gains of 3 deals..."_qs);
+        QVERIFY(!holdings->findChild<QPushButton *>(QStringLiteral("cmdCopySummary"))->isEnabled());
+        clickTab(1);
+        QVERIFY(!holdings->findChild<QPushButton *>(QStringLiteral("cmdPlanSale"))->isEnabled());
+
+        QTRY_COMPARE(app.cell(holdings->holdingsView(), 0, HoldingsTable::Units), u"800"_qs);
+        QCOMPARE(app.cell(holdings->holdingsView(), 0, HoldingsTable::PoolCost), u"£3,275.06"_qs);
+        QCOMPARE(
+            holdings->findChild<QLabel *>(QStringLiteral("lblHoldingsStatus"))->text(), QString());
+        clickTab(2);
+        QCOMPARE(holdings->yearsView()->model()->rowCount(), 1);
+        QCOMPARE(app.cell(holdings->disposalsView(), 0, DisposalsTable::Gain), u"£460.72"_qs);
+        QVERIFY(app.fake.boxes.isEmpty());
     }
 
     // The ledger opened from the File menu is the one the next run shows.
