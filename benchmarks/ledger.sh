@@ -6,7 +6,8 @@
 # (user + system CPU, wall, peak resident memory), the runs of each command
 # interleaved with those of a baseline, --batch of the same number of rows
 # (make_trades.sh), so that the ratio to it holds when the machine's speed
-# moves; medians are shown.
+# moves; medians are shown. --tax-summary is also set against --gains of the
+# same file, run by run: the median of the ratios of each pair.
 #
 # Usage: benchmarks/ledger.sh [BUILD_DIR]   (default: build)
 # Environment: ROWS (default 100000), MEMORY_ROWS (default "10000 100000
@@ -53,12 +54,15 @@ median() { # FILE COLUMN
         if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-names=(batch gains_csv gains_db summary_csv holdings_csv import)
+names=(batch gains_csv gains_db summary_csv holdings_csv tax_csv tax_db import)
 rm -f ./*.time
 for ((r = 1; r <= runs; r++)); do
     timed batch "$calc" --settings twConfig.txt --batch trades.csv
+    # Each --tax-summary right after the --gains it is set against.
     timed gains_csv "$calc" --settings twConfig.txt --gains "ledger-$rows.csv"
+    timed tax_csv "$calc" --settings twConfig.txt --tax-summary "ledger-$rows.csv"
     timed gains_db "$calc" --gains ledger.sqlite
+    timed tax_db "$calc" --tax-summary ledger.sqlite
     timed summary_csv "$calc" --settings twConfig.txt --gains-summary "ledger-$rows.csv"
     timed holdings_csv "$calc" --settings twConfig.txt --holdings "ledger-$rows.csv"
     rm -f import.sqlite
@@ -72,6 +76,15 @@ for name in "${names[@]}"; do
     c=$(median "$name.time" 1)
     printf '%-14s %9.3f %9.3f %9.0f %12.2f\n' "$name" "$c" "$(median "$name.time" 2)" \
         "$(median "$name.time" 3)" "$(awk -v a="$c" -v b="$base" 'BEGIN { print a / b }')"
+done
+
+# Each run of --tax-summary over the --gains run of the same round on the
+# same file, CPU; the median of those ratios.
+for kind in csv db; do
+    paste -d' ' "tax_$kind.time" "gains_$kind.time" |
+        awk '{ print ($1 > 0 && $4 > 0) ? $1 / $4 : 0 }' >"ratio_$kind.time"
+    printf -- '--tax-summary / --gains (%s), CPU, median of %d pairs: %.2f\n' "$kind" "$runs" \
+        "$(median "ratio_$kind.time" 1)"
 done
 
 echo
@@ -105,6 +118,8 @@ if command -v valgrind >/dev/null; then
     count "--batch $rows" "$calc" --settings twConfig.txt --batch trades.csv
     count "--gains $rows (CSV)" "$calc" --settings twConfig.txt --gains "ledger-$rows.csv"
     count "--gains $rows (database)" "$calc" --gains ledger.sqlite
+    count "--tax-summary $rows (CSV)" "$calc" --settings twConfig.txt --tax-summary "ledger-$rows.csv"
+    count "--tax-summary $rows (database)" "$calc" --tax-summary ledger.sqlite
     rm -f import.sqlite
     count "--import $rows" "$calc" --settings twConfig.txt --ledger import.sqlite --import "ledger-$rows.csv"
     rm -f import.sqlite

@@ -2,7 +2,8 @@
 // The ledger's hot paths on 100,000 deals over 200 securities (the file
 // make_ledger.sh writes, made here by the same rule): reading the CSV from
 // memory with fees worked out, the matching, the gains CSV, the tax years'
-// sums, and the fees of one deal from the schedule.
+// sums, their tax as the CSV of --tax-summary, and the fees of one deal from
+// the schedule.
 //
 // `--instructions NAME N` runs one operation N times in runRepeated, so
 // that callgrind can count its instructions (see ledger.sh).
@@ -10,6 +11,7 @@
 #include "core/ledger/gains_report.h"
 #include "core/ledger/ledger_import.h"
 #include "core/ledger/matching.h"
+#include "core/ledger/tax_year.h"
 #include "core/settings/fee_panel_model.h"
 #include "core/settings/settings_file.h"
 #include "ledger_deals.h"
@@ -98,6 +100,16 @@ void opSummary(Fixture &f)
     benchmark::DoNotOptimize(years.data());
 }
 
+// Every year's tax, without incomes, as --tax-summary writes it.
+void opTaxSummary(Fixture &f)
+{
+    f.out.clear();
+    f.out += taxSummaryCsvHeader();
+    for (const TaxYearSummary &s : taxSummary(taxYearGains(f.matching), TaxInputs {}))
+        appendTaxSummaryRow(f.out, s);
+    benchmark::DoNotOptimize(f.out.data());
+}
+
 // One deal's fees, a purchase of 1234.50 at the rate.
 void opFees(Fixture &f)
 {
@@ -115,6 +127,7 @@ constexpr Op ops[] = {
     { "match_100000", opMatch },
     { "gains_csv", opGainsCsv },
     { "tax_year_sums", opSummary },
+    { "tax_summary", opTaxSummary },
     { "fees_of_one_deal", opFees },
 };
 

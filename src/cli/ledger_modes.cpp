@@ -8,6 +8,7 @@
 #include "core/ledger/ledger_import.h"
 #include "core/ledger/ledger_store.h"
 #include "core/ledger/matching.h"
+#include "core/ledger/tax_year.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,11 @@ void sayUnshown(const Matching &m, const std::function<bool(const Disposal &)> &
 
 int report(const LedgerOptions &o, const LedgerContext &c)
 {
-    const std::optional<bool> database = isDatabase(o.file, c);
+    // The file named is a ledger's CSV or its database, told apart by its
+    // first bytes; without one, the database of --ledger or the program's
+    // own.
+    const QString path = !o.file.isEmpty() ? o.file : o.ledger.value_or(defaultLedger(c));
+    const std::optional<bool> database = o.file.isEmpty() ? true : isDatabase(path, c);
     if (!database)
         return status::usage;
     // The schedule is read when named, when a CSV's empty fees may need it
@@ -126,7 +131,7 @@ int report(const LedgerOptions &o, const LedgerContext &c)
 
     DealBook book;
     if (*database) {
-        const auto store = openStore(o.file, LedgerStore::Access::Read, c);
+        const auto store = openStore(path, LedgerStore::Access::Read, c);
         if (!store)
             return status::usage;
         if (const LedgerError e = store->readBook(book); e.failed()) {
@@ -134,24 +139,24 @@ int report(const LedgerOptions &o, const LedgerContext &c)
             return status::usage;
         }
     } else {
-        const File in(std::fopen(QFile::encodeName(o.file).constData(), "rb"));
+        const File in(std::fopen(QFile::encodeName(path).constData(), "rb"));
         if (!in) {
-            c.say(QStringLiteral("cannot read %1: %2").arg(o.file, systemError(errno)));
+            c.say(QStringLiteral("cannot read %1: %2").arg(path, systemError(errno)));
             return status::usage;
         }
         // Room for as many deals as the file can hold (a row takes at least
         // 24 bytes): what is not filled is never touched, and the book is
         // not copied as it grows.
-        book.reserve(std::size_t(std::min<qint64>(QFileInfo(o.file).size() / 24 + 1, 50000000)));
+        book.reserve(std::size_t(std::min<qint64>(QFileInfo(path).size() / 24 + 1, 50000000)));
         LedgerCsvDeals deals(in.get(), schedule ? &schedule->deal : nullptr);
         if (!readLedgerCsv(deals, book)) {
             if (deals.readFailed()) {
-                c.say(QStringLiteral("cannot read %1: %2")
-                          .arg(o.file, systemError(deals.readErrno())));
+                c.say(
+                    QStringLiteral("cannot read %1: %2").arg(path, systemError(deals.readErrno())));
                 return status::usage;
             }
             c.say(QStringLiteral("%1, line %2: %3")
-                      .arg(o.file)
+                      .arg(path)
                       .arg(deals.problem()->line)
                       .arg(deals.problem()->reason));
             return status::tradeFailed;
@@ -174,7 +179,7 @@ int report(const LedgerOptions &o, const LedgerContext &c)
             out.flushIfLarge();
         }
         out.flush();
-        sayUnshown(m, shown, o.file, c);
+        sayUnshown(m, shown, path, c);
         break;
     }
     case LedgerMode::GainsSummary:
@@ -183,8 +188,20 @@ int report(const LedgerOptions &o, const LedgerContext &c)
             appendGainsSummaryRow(text, t);
         out.flush();
         sayUnshown(
-            m, [](const Disposal &) { return false; }, o.file, c);
+            m, [](const Disposal &) { return false; }, path, c);
         break;
+    case LedgerMode::TaxSummary: {
+        // Neither a CSV nor the ledger file keeps incomes or losses: the
+        // command line's alone count.
+        const TaxInputs kept;
+        text += taxSummaryCsvHeader();
+        for (const TaxYearSummary &s : taxSummary(taxYearGains(m), overriddenBy(kept, o.taxInputs)))
+            appendTaxSummaryRow(text, s);
+        out.flush();
+        sayUnshown(
+            m, [](const Disposal &) { return false; }, path, c);
+        break;
+    }
     case LedgerMode::Holdings: {
         text += holdingsCsvHeader();
         std::vector<bool> listed(std::size_t(m.securities.size()), false);
@@ -195,7 +212,7 @@ int report(const LedgerOptions &o, const LedgerContext &c)
         }
         out.flush();
         sayUnshown(
-            m, [&](const Disposal &d) { return listed[std::size_t(d.security)]; }, o.file, c);
+            m, [&](const Disposal &d) { return listed[std::size_t(d.security)]; }, path, c);
         break;
     }
     case LedgerMode::Import:
@@ -291,6 +308,7 @@ int runLedger(const LedgerOptions &options, const LedgerContext &context)
     case LedgerMode::Gains:
     case LedgerMode::GainsSummary:
     case LedgerMode::Holdings:
+    case LedgerMode::TaxSummary:
         break;
     }
     return report(options, context);

@@ -25,8 +25,8 @@ struct LedgerContext
     std::FILE *out = nullptr;
 };
 
-// Runs --gains, --gains-summary, --holdings, --import or --export and gives
-// the exit status (see status in cli.h).
+// Runs --gains, --gains-summary, --holdings, --tax-summary, --import or
+// --export and gives the exit status (see status in cli.h).
 int runLedger(const LedgerOptions &options, const LedgerContext &context);
 
 } // namespace tarnwick::cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ledger/tax_year.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,14 +11,18 @@
 namespace tarnwick::cli {
 
 // What a ledger command line asks for.
-enum class LedgerMode { Gains, GainsSummary, Holdings, Import, Export };
+enum class LedgerMode { Gains, GainsSummary, Holdings, TaxSummary, Import, Export };
 
 struct LedgerOptions
 {
     LedgerMode mode = LedgerMode::Gains;
-    QString file; // the ledger of --gains, --gains-summary, --holdings; the CSV of --import
+    // The ledger of --gains, --gains-summary, --holdings and --tax-summary,
+    // its CSV or its database (empty: the database of --ledger); the CSV of
+    // --import.
+    QString file;
     std::optional<QString> ledger; // --ledger DB; nullopt: twLedger.sqlite in the settings folder
     std::optional<int> taxYear; // --tax-year YYYY-YY
+    GivenTaxInputs taxInputs; // --income YYYY-YY=AMOUNT, --losses-brought-forward AMOUNT
     std::optional<QString> settings; // --settings FILE
 };
 
@@ -27,9 +33,11 @@ struct ParsedLedgerOptions
 };
 
 // A command line that asks for the ledger (it names --gains,
-// --gains-summary, --holdings, --import, --export, --ledger or --tax-year
-// before any "--"), read; nullopt for any other command line, which
-// parseOptions reads. --help and --version are read there too.
+// --gains-summary, --holdings, --tax-summary, --import, --export, --ledger,
+// --tax-year, --income or --losses-brought-forward before any "--"), read;
+// nullopt for any other command line, which parseOptions reads. --help and
+// --version are read there too. An argument that begins with "--" is never
+// taken as an option's value.
 std::optional<ParsedLedgerOptions> parseLedgerOptions(const QStringList &arguments);
 
 } // namespace tarnwick::cli

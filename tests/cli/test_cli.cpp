@@ -632,7 +632,9 @@ void TestCli::help()
                  "--target-margin PERCENT", "--sweep FROM TO STEP", "--compare FILE", "Error011",
                  "Exit status", "units,purchase,selling,amount_risked", "line\nnumber",
                  "byte order mark", "\"units\" (any case)", "~/.config/tarnwick", "--strict",
-                 "Not a schedule file", "margin_pct,net_profit,cheapest,errors" }) {
+                 "Not a schedule file", "margin_pct,net_profit,cheapest,errors",
+                 "--tax-summary [LEDGER]", "--income YYYY-YY=AMOUNT",
+                 "--losses-brought-forward AMOUNT", "taxable_gain,taxable_income,tax_due" }) {
             QVERIFY2(run.out.contains(documented), documented);
         }
     }

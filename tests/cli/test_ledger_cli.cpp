@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarnwick-calc's ledger commands, run as a user runs them: gains, the tax
-// years' sums and the holdings of a ledger CSV or database, importing and
-// exporting, bad rows named by their line, and the exit statuses.
+// years' sums, their tax and the holdings of a ledger CSV or database,
+// importing and exporting, bad rows named by their line, and the exit
+// statuses.
 #include "cli_fixtures.h"
 #include "core/ledger/ledger_store.h"
 #include "run_program.h"
@@ -40,6 +41,25 @@ const QByteArray examplesGains = gainsHeader
       "2023-24,2023-05-15,Lobster plc,700,3360.00,3030.67,329.33,0,0,700,800,3349.33,\n"
       "2024-25,2024-06-20,Lobster plc,400,2080.00,1779.67,300.33,0,0,400,400,1674.66,\n";
 
+const QByteArray taxHeader
+    = "tax_year,disposals,proceeds,costs,gains,losses,net_gain,gains_from,losses_from,"
+      "annual_exempt_amount,losses_brought_forward,losses_used,losses_carried_forward,"
+      "taxable_gain,taxable_income,tax_due,adjustment,must_report,notes\n";
+
+// A loss before 2008-09, gains of 15,000 either side of 30 October 2024
+// and a sale of what was never bought.
+const QByteArray taxLedger = ledgerHeader
+    + "2007-05-01,Old plc,buy,100,10,0,0,0\n"
+      "2007-09-03,Old plc,sell,100,5,0,0,0\n"
+      "2024-04-10,\"Acme, Inc.\",buy,2,1000,0,0,0\n"
+      "2024-05-31,\"Acme, Inc.\",sell,1,16000,0,0,0\n"
+      "2024-11-01,\"Acme, Inc.\",sell,1,16000,0,0,0\n"
+      "2025-01-02,Zed,sell,5,1,0,0,0\n";
+const QByteArray taxLedgerOldYear
+    = "2007-08,1,500.00,1000.00,0.00,500.00,-500.00,,,,,,,,,,,,no rates held before 2008-09\n";
+const QByteArray zedUnheld
+    = "tarnwick-calc: tax.csv: sells 5 units of Zed on 2025-01-02 but holds only 0\n";
+
 // A schedule of no fees: every switch off.
 const QByteArray noFeesFile = "1.00\r\n11.99\r\n39.99\r\n0.5\r\n25\r\n12\r\n"
                               "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\xA3\r\n"
@@ -65,6 +85,7 @@ private Q_SLOTS:
     void importExportRoundTrip();
     void importOfABadFileAddsNothing();
     void importIntoTheSettingsFolder();
+    void reportsWithoutAFileName();
     void refusedLedgers_data();
     void refusedLedgers();
     void busyLedger();
@@ -165,6 +186,42 @@ void TestLedgerCli::reports_data()
     QTest::newRow("no deals: the header alone")
         << QStringList { QStringLiteral("--gains"), QStringLiteral("empty.csv") } << gainsHeader
         << QByteArray() << 0;
+    // Every gain at the higher rate: 15,000 x 20 % + 12,000 x 24 %, and 480
+    // more than the return's own 27,000 x 20 %. The 2007-08 loss is not
+    // carried.
+    QTest::newRow("tax summary without income")
+        << QStringList { QStringLiteral("--tax-summary"), QStringLiteral("tax.csv") }
+        << taxHeader + taxLedgerOldYear
+            + "2024-25,2,32000.00,2000.00,30000.00,0.00,30000.00,15000.00,0.00,3000.00,0.00,0.00,"
+              "0.00,27000.00,,5880.00,480.00,yes,1 sale left out: see --gains; income not given: "
+              "the higher rate assumed\n"
+        << zedUnheld << 1;
+    // 1,000 brought forward; 7,700 of band, against the gains before 30
+    // October: 7,700 x 10 % + 7,300 x 20 % + (15,000 - 4,000) x 24 %. An
+    // income for a year without disposals is taken and unused.
+    QTest::newRow("tax summary with income and losses brought forward")
+        << QStringList { QStringLiteral("--tax-summary=tax.csv"),
+               QStringLiteral("--income=2024-25=30000"), QStringLiteral("--income"),
+               QStringLiteral("2030-31=5.5"), QStringLiteral("--losses-brought-forward"),
+               QStringLiteral("1000") }
+        << taxHeader + taxLedgerOldYear
+            + "2024-25,2,32000.00,2000.00,30000.00,0.00,30000.00,15000.00,0.00,3000.00,1000.00,"
+              "1000.00,0.00,26000.00,30000.00,4870.00,440.00,yes,1 sale left out: see --gains\n"
+        << zedUnheld << 1;
+    QTest::newRow("tax summary of the examples: a loss carried, nothing to report")
+        << QStringList { QStringLiteral("--tax-summary"), QStringLiteral("ex.csv"),
+               QStringLiteral("--income"), QStringLiteral("2023-24=20000") }
+        << taxHeader
+            + "2020-21,1,6000.00,6100.00,0.00,100.00,-100.00,,,12300.00,0.00,0.00,100.00,0.00,,"
+              "0.00,,claim,income not given: the higher rate assumed\n"
+              "2023-24,1,3360.00,3030.67,329.33,0.00,329.33,,,6000.00,100.00,0.00,100.00,0.00,"
+              "20000.00,0.00,,no,\n"
+              "2024-25,1,2080.00,1779.67,300.33,0.00,300.33,0.00,0.00,3000.00,100.00,0.00,100.00,"
+              "0.00,,0.00,0.00,no,income not given: the higher rate assumed\n"
+        << QByteArray() << 0;
+    QTest::newRow("tax summary of no deals: the header alone")
+        << QStringList { QStringLiteral("--tax-summary"), QStringLiteral("empty.csv") } << taxHeader
+        << QByteArray() << 0;
 }
 
 void TestLedgerCli::reports()
@@ -180,6 +237,7 @@ void TestLedgerCli::reports()
             + "2023-02-28,A,buy,1,1,,,\n2023-03-28,A,sell,2,1,,,\n2023-04-28,A,sell,0.5,1,,,\n")
                  .isEmpty());
     QVERIFY(!write(QStringLiteral("empty.csv"), "\xEF\xBB\xBF" + ledgerHeader).isEmpty());
+    QVERIFY(!write(QStringLiteral("tax.csv"), taxLedger).isEmpty());
     const test::Ran ran
         = calc(arguments << QStringLiteral("--settings") << QStringLiteral("twConfig.txt"));
     QCOMPARE(ran.err, err);
@@ -198,7 +256,7 @@ void TestLedgerCli::databaseGivesTheSameRows()
     QCOMPARE(imported.err, QByteArray());
     QCOMPARE(imported.out, QByteArray("7 deals imported into my.sqlite\n"));
     QCOMPARE(imported.exitCode, 0);
-    for (const char *mode : { "--gains", "--gains-summary", "--holdings" }) {
+    for (const char *mode : { "--gains", "--gains-summary", "--holdings", "--tax-summary" }) {
         const QStringList fromCsv { QString::fromLatin1(mode), QStringLiteral("ex.csv"),
             QStringLiteral("--settings"), settings };
         QStringList fromDatabase = fromCsv;
@@ -242,7 +300,7 @@ void TestLedgerCli::badRows()
     QFETCH(QByteArray, problem);
     const QByteArray csv = ledgerHeader + "2023-01-02,A,buy,5,1,,,\n" + row + "\n";
     QVERIFY(!write(QStringLiteral("bad.csv"), csv).isEmpty());
-    for (const char *mode : { "--gains", "--gains-summary", "--holdings" }) {
+    for (const char *mode : { "--gains", "--gains-summary", "--holdings", "--tax-summary" }) {
         const test::Ran ran = calc({ QString::fromLatin1(mode), QStringLiteral("bad.csv") });
         QCOMPARE(ran.out, QByteArray());
         QCOMPARE(ran.err, "tarnwick-calc: bad.csv, line 3: " + problem + '\n');
@@ -351,6 +409,50 @@ void TestLedgerCli::importIntoTheSettingsFolder()
     QCOMPARE(exported.out.count('\n'), 8);
 }
 
+// Without a file the reports read the database of --ledger, or the
+// program's own ledger; an option after the command is never its file.
+void TestLedgerCli::reportsWithoutAFileName()
+{
+    const QString settings = write(QStringLiteral("twConfig.txt"), noFeesFile);
+    QVERIFY(!write(QStringLiteral("ex.csv"), examples).isEmpty());
+    QCOMPARE(calc({ QStringLiteral("--settings"), settings, QStringLiteral("--ledger"),
+                      QStringLiteral("my.sqlite"), QStringLiteral("--import"),
+                      QStringLiteral("ex.csv") })
+                 .exitCode,
+        0);
+    QCOMPARE(
+        calc({ QStringLiteral("--ledger"), QStringLiteral("my.sqlite"), QStringLiteral("--gains") })
+            .out,
+        examplesGains);
+
+    const QString own = programFolder() + QStringLiteral("/twLedger.sqlite");
+    const test::Ran none = calc({ QStringLiteral("--holdings") });
+    QCOMPARE(none.out, QByteArray());
+    QCOMPARE(none.err,
+        QStringLiteral("tarnwick-calc: cannot open %1: No such file or directory\n")
+            .arg(own)
+            .toUtf8());
+    QCOMPARE(none.exitCode, 2);
+
+    QCOMPARE(calc({ QStringLiteral("--settings"), settings, QStringLiteral("--import"),
+                      QStringLiteral("ex.csv") })
+                 .exitCode,
+        0);
+    const test::Ran year = calc(
+        { QStringLiteral("--gains"), QStringLiteral("--tax-year"), QStringLiteral("2023-24") });
+    QCOMPARE(year.err, QByteArray());
+    QCOMPARE(year.out,
+        gainsHeader
+            + "2023-24,2023-05-15,Lobster plc,700,3360.00,3030.67,329.33,0,0,700,800,3349.33,\n");
+    for (const char *mode : { "--gains", "--gains-summary", "--holdings", "--tax-summary" }) {
+        const QString m = QString::fromLatin1(mode);
+        const test::Ran fromOwn = calc({ m, QStringLiteral("--settings"), settings });
+        QCOMPARE(fromOwn.exitCode, 0);
+        QCOMPARE(fromOwn.out,
+            calc({ m, QStringLiteral("ex.csv"), QStringLiteral("--settings"), settings }).out);
+    }
+}
+
 void TestLedgerCli::refusedLedgers_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -374,6 +476,13 @@ void TestLedgerCli::refusedLedgers_data()
         "tarnwick-calc: cannot read none.csv: No such file or directory\n");
     row("a missing ledger for gains", { QStringLiteral("--gains"), QStringLiteral("none.sqlite") },
         "tarnwick-calc: cannot read none.sqlite: No such file or directory\n");
+    row("a missing ledger database for the tax summary",
+        { QStringLiteral("--tax-summary"), QStringLiteral("--ledger"),
+            QStringLiteral("none.sqlite") },
+        "tarnwick-calc: cannot open none.sqlite: No such file or directory\n");
+    row("a CSV file as the ledger database of gains",
+        { QStringLiteral("--ledger=ex.csv"), QStringLiteral("--gains-summary") },
+        "tarnwick-calc: ex.csv is not a Tarnwick ledger: it is not an SQLite database\n");
 }
 
 void TestLedgerCli::refusedLedgers()
@@ -433,10 +542,16 @@ void TestLedgerCli::usageErrors_data()
     row("two reports",
         { QStringLiteral("--gains"), QStringLiteral("a"), QStringLiteral("--holdings"),
             QStringLiteral("b") },
-        "tarnwick-calc: --gains, --gains-summary, --holdings, --import and --export each ask for "
-        "something else; give one of them");
-    row("a file name missing", { QStringLiteral("--gains") },
-        "tarnwick-calc: --gains needs a file name");
+        "tarnwick-calc: --gains, --gains-summary, --holdings, --tax-summary, --import and --export "
+        "each ask for something else; give one of them");
+    row("a file name missing", { QStringLiteral("--import") },
+        "tarnwick-calc: --import needs a file name");
+    row("an option is never a file name",
+        { QStringLiteral("--import"), QStringLiteral("--ledger"), QStringLiteral("b") },
+        "tarnwick-calc: --import needs a file name");
+    row("an option is never a value",
+        { QStringLiteral("--settings"), QStringLiteral("--gains"), QStringLiteral("a") },
+        "tarnwick-calc: --settings needs a file name");
     row("a tax year in another form",
         { QStringLiteral("--gains"), QStringLiteral("a"), QStringLiteral("--tax-year"),
             QStringLiteral("2024/25") },
@@ -457,16 +572,59 @@ void TestLedgerCli::usageErrors_data()
     row("trade texts beside a ledger command",
         { QStringLiteral("--holdings"), QStringLiteral("a"), QStringLiteral("1000") },
         "tarnwick-calc: --holdings takes no trade texts, not \"1000\"");
-    row("--ledger beside --gains",
+    row("a ledger as FILE and with --ledger",
         { QStringLiteral("--gains"), QStringLiteral("a"), QStringLiteral("--ledger"),
             QStringLiteral("b") },
-        "tarnwick-calc: --ledger goes with --import or --export; --gains takes the ledger as its "
-        "FILE");
+        "tarnwick-calc: --gains takes the ledger as its FILE or from --ledger, not both");
     row("--ledger alone", { QStringLiteral("--ledger"), QStringLiteral("b") },
-        "tarnwick-calc: --ledger goes with --import or --export");
+        "tarnwick-calc: --ledger goes with --gains, --gains-summary, --holdings, --tax-summary, "
+        "--import or --export");
     row("--settings with --export",
         { QStringLiteral("--export"), QStringLiteral("--settings"), QStringLiteral("s.txt") },
         "tarnwick-calc: --export writes the fees as they are stored and takes no --settings");
+
+    const auto taxRow = [&row](const char *name, QStringList more, const char *line) {
+        row(name, QStringList { QStringLiteral("--tax-summary"), QStringLiteral("a") } + more,
+            line);
+    };
+    taxRow("an income with a comma",
+        { QStringLiteral("--income"), QStringLiteral("2024-25=30,000") },
+        "tarnwick-calc: --income needs an AMOUNT of digits with at most 2 decimals, such as "
+        "30000 or 1250.50, not \"30,000\"");
+    taxRow("an income with three decimals", { QStringLiteral("--income=2024-25=1.005") },
+        "tarnwick-calc: --income needs an AMOUNT of digits with at most 2 decimals, such as "
+        "30000 or 1250.50, not \"1.005\"");
+    taxRow("an income without a year", { QStringLiteral("--income"), QStringLiteral("30000") },
+        "tarnwick-calc: --income needs YYYY-YY=AMOUNT, such as 2024-25=30000, not \"30000\"");
+    taxRow("an income's year in another form",
+        { QStringLiteral("--income"), QStringLiteral("2024/25=30000") },
+        "tarnwick-calc: --income needs a tax year written YYYY-YY, such as 2024-25, not "
+        "\"2024/25\"");
+    taxRow("an income given twice for a year",
+        { QStringLiteral("--income"), QStringLiteral("2024-25=1"), QStringLiteral("--income"),
+            QStringLiteral("2023-24=1"), QStringLiteral("--income=2024-25=2") },
+        "tarnwick-calc: --income is given twice for 2024-25");
+    taxRow("an income's value missing", { QStringLiteral("--income") },
+        "tarnwick-calc: --income needs YYYY-YY=AMOUNT, such as 2024-25=30000");
+    taxRow("negative losses brought forward",
+        { QStringLiteral("--losses-brought-forward"), QStringLiteral("-5") },
+        "tarnwick-calc: --losses-brought-forward needs an AMOUNT of digits with at most 2 "
+        "decimals, such as 30000 or 1250.50, not \"-5\"");
+    taxRow("losses brought forward beyond any ledger",
+        { QStringLiteral("--losses-brought-forward=10000000000000.01") },
+        "tarnwick-calc: --losses-brought-forward needs an AMOUNT of at most 10000000000000.00, "
+        "not \"10000000000000.01\"");
+    taxRow("losses brought forward given twice",
+        { QStringLiteral("--losses-brought-forward=1"), QStringLiteral("--losses-brought-forward"),
+            QStringLiteral("2") },
+        "tarnwick-calc: --losses-brought-forward is given twice");
+    row("an income without --tax-summary",
+        { QStringLiteral("--gains-summary"), QStringLiteral("a"), QStringLiteral("--income"),
+            QStringLiteral("2024-25=1") },
+        "tarnwick-calc: --income goes with --tax-summary");
+    row("losses brought forward alone",
+        { QStringLiteral("--losses-brought-forward"), QStringLiteral("1") },
+        "tarnwick-calc: --losses-brought-forward goes with --tax-summary");
 }
 
 void TestLedgerCli::usageErrors()

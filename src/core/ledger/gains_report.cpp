@@ -85,7 +85,13 @@ const char *gainsSummaryCsvHeader()
     return "tax_year,disposals,proceeds,costs,gains,losses,net_gain\n";
 }
 
-void appendGainsSummaryRow(std::string &out, const TaxYearTotals &t)
+void appendGainsSummaryRow(std::string &out, const TaxYearTotals &totals)
+{
+    appendGainsSummaryFields(out, totals);
+    out.push_back('\n');
+}
+
+void appendGainsSummaryFields(std::string &out, const TaxYearTotals &t)
 {
     appendTaxYear(out, t.year);
     out.push_back(',');
@@ -94,7 +100,6 @@ void appendGainsSummaryRow(std::string &out, const TaxYearTotals &t)
         out.push_back(',');
         appendAmount(out, amount);
     }
-    out.push_back('\n');
 }
 
 } // namespace tarnwick

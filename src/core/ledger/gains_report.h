@@ -39,8 +39,10 @@ struct TaxYearTotals
 std::vector<TaxYearTotals> totalsByTaxYear(const Matching &matching);
 
 // "tax_year,disposals,proceeds,costs,gains,losses,net_gain" and its line
-// end; a year's row.
+// end; a year's row; the row's fields without the line end, which begin the
+// rows of the tax summary.
 const char *gainsSummaryCsvHeader();
 void appendGainsSummaryRow(std::string &out, const TaxYearTotals &totals);
+void appendGainsSummaryFields(std::string &out, const TaxYearTotals &totals);
 
 } // namespace tarnwick
