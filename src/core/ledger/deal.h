@@ -12,6 +12,9 @@ namespace tarnwick {
 
 enum class DealAction { Buy, Sell };
 
+// The three fees of a deal, in the order the form and the CSV give them.
+enum class FeeKind { Commission, StampDuty, Levy };
+
 // The three fees of a deal, to the penny.
 struct DealFees
 {
