@@ -66,7 +66,7 @@ QString outcomeText(const StatementRow &row)
 {
     switch (row.outcome) {
     case RowOutcome::Deal:
-        return QStringLiteral("deal");
+        return row.note.isEmpty() ? QStringLiteral("deal") : QStringLiteral("deal: ") + row.note;
     case RowOutcome::NotDeal:
         return QStringLiteral("not a deal (%1): %2")
             .arg(QString::fromLatin1(rowKindWord(row.kind, false)), row.action);

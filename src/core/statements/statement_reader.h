@@ -61,9 +61,10 @@ struct StatementRow
     QString note; // what a Deal's reader did that its figures do not show
 };
 
-// The outcome as the import shows it beside the row: "deal", "not a deal
-// (dividend): Dividend (Ordinary)", or the reason it cannot be read
-// ("31/02/2024 is not a date").
+// The outcome as the import shows it beside the row: "deal" (with its note
+// after a colon, where it has one), "not a deal (dividend): Dividend
+// (Ordinary)", or the reason it cannot be read ("31/02/2024 is not a
+// date").
 QString outcomeText(const StatementRow &row);
 // The same after the line: "line 7: 31/02/2024 is not a date".
 QString outcomeLine(const StatementRow &row);

@@ -137,6 +137,7 @@ private Q_SLOTS:
     void securities();
     void actionWords_data();
     void actionWords();
+    void outcomes();
     void summary_data();
     void summary();
     void preview();
@@ -384,6 +385,22 @@ void TestStatements::reading_data()
                       "240.00: more than twice apart (is the price in pounds or in pence?)\n"
                       "line 5: not a deal (dividend): Dividend\n"
                       "0 deals; 1 row is not a deal: 1 dividend; 3 rows cannot be read\n");
+    QTest::newRow("the sense check allows a factor of 2 either way, and no more")
+        << "other broker"
+        << otherHead
+            + "01/04/2024,Bought,Acme,100,200.00,0,0,100.00\n"
+              "01/04/2024,Bought,Acme,100,200.01,0,0,100.00\n"
+              "01/04/2024,Bought,Acme,100,50.00,0,0,100.00\n"
+              "01/04/2024,Bought,Acme,100,49.99,0,0,100.00\n"
+        << QByteArray("Other broker, header on line 1\n"
+                      "2: buy 2024-04-01 100 [Acme] @ 2 value 100.00 fees 0.00 0.00 0.00 ref -\n"
+                      "line 3: units times price is 200.01 but the total less its fees is "
+                      "100.00: more than twice apart (is the price in pounds or in pence?)\n"
+                      "4: buy 2024-04-01 100 [Acme] @ 0.5 value 100.00 fees 0.00 0.00 0.00 ref "
+                      "-\n"
+                      "line 5: units times price is 49.99 but the total less its fees is "
+                      "100.00: more than twice apart (is the price in pounds or in pence?)\n"
+                      "2 deals; 2 rows cannot be read\n");
     QTest::newRow("a file that is none of the known statements")
         << "known" << otherHead + otherRows
         << QByteArray("the file has no header of hl, trading212, freetrade or ledger in its first "
@@ -547,6 +564,25 @@ void TestStatements::actionWords()
     QFETCH(QString, word);
     QFETCH(bool, matches);
     QCOMPARE(actionMatches(action, word), matches);
+}
+
+void TestStatements::outcomes()
+{
+    StatementRow row;
+    row.line = 7;
+    QCOMPARE(outcomeLine(row), QStringLiteral("line 7: deal"));
+    row.note = QStringLiteral("1.80 EUR (French transaction tax) stays in the value: no exchange "
+                              "rate is used");
+    QCOMPARE(outcomeText(row),
+        QStringLiteral("deal: 1.80 EUR (French transaction tax) stays in the value: no exchange "
+                       "rate is used"));
+    row.outcome = RowOutcome::NotDeal;
+    row.kind = RowKind::CorporateAction;
+    row.action = QStringLiteral("Stock split open");
+    QCOMPARE(outcomeText(row), QStringLiteral("not a deal (corporate action): Stock split open"));
+    row.outcome = RowOutcome::Problem;
+    row.reason = QStringLiteral("31/02/2024 is not a date");
+    QCOMPARE(outcomeLine(row), QStringLiteral("line 7: 31/02/2024 is not a date"));
 }
 
 void TestStatements::summary_data()
