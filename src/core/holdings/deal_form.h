@@ -15,9 +15,6 @@
 
 namespace tarnwick {
 
-// The three fees of a deal, in the order the form and the CSV give them.
-enum class FeeKind { Commission, StampDuty, Levy };
-
 // The form of "Add deal..." and "Edit...": what each box holds as typed,
 // why a box cannot be read (for the line beside it), the fees left to the
 // schedule worked out live from the fee panel's schedule, and the deal it

@@ -13,6 +13,9 @@ namespace tarnwick {
 
 static_assert(largestFee == largestAmount);
 
+// The three fees of a deal, in the order the form and the CSV give them.
+enum class FeeKind { Commission, StampDuty, Levy };
+
 // One transaction of the ledger, with its fees as recorded: typed from the
 // contract note or worked out from the schedule when it was entered, and
 // never changed by a later schedule.

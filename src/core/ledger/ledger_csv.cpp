@@ -20,43 +20,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-QStringView trimmed(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
-// The text as a message quotes it.
-QString quoted(QStringView text)
-{
-    return QLatin1Char('"') + text.toString() + QLatin1Char('"');
-}
-
-// The field's bytes as text; false when they are not UTF-8. An ASCII
-// field is widened into text's own storage, which every row then reuses.
-bool decodeUtf8(const std::string &bytes, QString &text)
-{
-    bool ascii = true;
-    for (const char c : bytes)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        text.resize(static_cast<qsizetype>(bytes.size()));
-        char16_t *to = reinterpret_cast<char16_t *>(text.data());
-        for (const char c : bytes)
-            *to++ = static_cast<char16_t>(c);
-        return true;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8,
-        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
-}
-
 std::optional<Millionths> readPositive(
     QStringView text, const char *name, Millionths largest, QString &reason)
 {
@@ -88,6 +51,40 @@ std::optional<Millionths> readPositive(
 }
 
 } // namespace
+
+QString quoted(QStringView text)
+{
+    return QLatin1Char('"') + text.toString() + QLatin1Char('"');
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+bool decodeUtf8(const std::string &bytes, QString &text)
+{
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        text.resize(static_cast<qsizetype>(bytes.size()));
+        char16_t *to = reinterpret_cast<char16_t *>(text.data());
+        for (const char c : bytes)
+            *to++ = static_cast<char16_t>(c);
+        return true;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();
+}
 
 void appendDealDate(std::string &out, const QDate &date)
 {

@@ -44,6 +44,16 @@ std::optional<Millionths> readPrice(QStringView text, QString &reason);
 // digits with at most two decimals. name is the field's name for the reason.
 std::optional<Pennies> readFee(QStringView text, const char *name, QString &reason);
 
+// The text as a message quotes it: in double quotes.
+QString quoted(QStringView text);
+
+// A CSV field's text without the spaces and tabs around it.
+QStringView trimmed(QStringView text);
+
+// A CSV field's bytes as text; false when they are not UTF-8. An ASCII
+// field is widened into text's own storage, which every row then reuses.
+bool decodeUtf8(const std::string &bytes, QString &text);
+
 // "buy" or "sell".
 const char *actionText(DealAction action);
 
