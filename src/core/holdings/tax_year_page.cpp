@@ -66,10 +66,10 @@ TaxYearPage taxYearPageOf(const LedgerFigures *figures, const TaxPageFacts &f)
     TaxYearPage page;
     const QString year = taxYearText(f.year);
     const int first = lossesFirstYear(figures);
-    page.income.caption = QStringLiteral("Taxable &income for %1").arg(year);
+    page.income.caption = QStringLiteral("Taxable income for %1").arg(year);
     page.losses.caption = first
-        ? QStringLiteral("Losses &brought forward into %1").arg(taxYearText(first))
-        : QStringLiteral("Losses &brought forward");
+        ? QStringLiteral("Losses brought forward into %1").arg(taxYearText(first))
+        : QStringLiteral("Losses brought forward");
     page.income.text = f.incomeText;
     page.losses.text = f.lossesText;
     page.income.problem = readTaxAmount(f.incomeText, "Taxable income").problem;

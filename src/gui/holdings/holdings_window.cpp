@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -386,8 +387,8 @@ QGroupBox *HoldingsWindow::buildTaxGroup(QWidget *page)
     box("txtIncome", m_incomeLabel, m_income, m_incomeProblem);
     box("txtLossesBroughtForward", m_lossesLabel, m_losses, m_lossesProblem);
     m_copyReturn
-        = toolButton(QStringLiteral("Copy for the &tax return"), "cmdCopyForTaxReturn", group);
-    m_saveReport = toolButton(QStringLiteral("Save report as &PDF..."), "cmdSaveReportPdf", group);
+        = toolButton(QStringLiteral("Copy for the tax return"), "cmdCopyForTaxReturn", group);
+    m_saveReport = toolButton(QStringLiteral("Save report as PDF..."), "cmdSaveReportPdf", group);
 
     // The two boxes in a row under the figures, in their columns, each
     // with its reason under it.
@@ -583,7 +584,8 @@ void HoldingsWindow::refresh()
     // The years shown whole, up to six of them; more scroll.
     const int shownYears = std::clamp(m_model.taxYears().rowCount(), 3, 6);
     m_years->setMinimumHeight(m_years->horizontalHeader()->sizeHint().height()
-        + shownYears * m_years->verticalHeader()->defaultSectionSize() + 2 * m_years->frameWidth());
+        + shownYears * m_years->verticalHeader()->defaultSectionSize()
+        + m_years->horizontalScrollBar()->sizeHint().height() + 2 * m_years->frameWidth());
 
     m_status->setText(m_model.statusLine());
     if (m_dealDialog)

@@ -194,8 +194,8 @@ private Q_SLOTS:
                 { u"Report on the return"_qs, u"Yes"_qs },
             }));
         QCOMPARE(page.notes, QStringList { u"income not given: the higher rate assumed"_qs });
-        QCOMPARE(page.income.caption, u"Taxable &income for 2024-25"_qs);
-        QCOMPARE(page.losses.caption, u"Losses &brought forward into 2024-25"_qs);
+        QCOMPARE(page.income.caption, u"Taxable income for 2024-25"_qs);
+        QCOMPARE(page.losses.caption, u"Losses brought forward into 2024-25"_qs);
         QVERIFY(page.income.text.isEmpty() && page.income.problem.isEmpty());
         QVERIFY(page.income.readOnly.isEmpty() && page.losses.readOnly.isEmpty());
 
