@@ -23,6 +23,8 @@ TaxReport taxYearReport(const LedgerFigures &figures, int year, Currency currenc
             { QStringLiteral("Gains"), amount(t.gains) },
             { QStringLiteral("Losses"), amount(t.losses) },
             { QStringLiteral("Net gain"), amount(t.netGain()) },
+            { QStringLiteral("Taxable income"),
+                s->taxableIncome ? amount(*s->taxableIncome) : QStringLiteral("not given") },
         };
     }
     TaxPageFacts facts;

@@ -167,7 +167,7 @@ HoldingsWindow::HoldingsWindow(MainWindowModel &main, Platform &platform, QWidge
 
 QSize HoldingsWindow::openingSize() const
 {
-    return { 1000, 700 };
+    return { 980, 640 };
 }
 
 DealDialog *HoldingsWindow::dealDialog() const
@@ -581,8 +581,8 @@ void HoldingsWindow::refresh()
     m_copyReturn->setEnabled(gains.copyReturn.enabled);
     m_saveReport->setEnabled(gains.saveReport.enabled);
     showTaxPage();
-    // The years shown whole, up to six of them; more scroll.
-    const int shownYears = std::clamp(m_model.taxYears().rowCount(), 3, 6);
+    // The years shown whole, up to four of them; more scroll.
+    const int shownYears = std::clamp(m_model.taxYears().rowCount(), 1, 4);
     m_years->setMinimumHeight(m_years->horizontalHeader()->sizeHint().height()
         + shownYears * m_years->verticalHeader()->defaultSectionSize()
         + m_years->horizontalScrollBar()->sizeHint().height() + 2 * m_years->frameWidth());

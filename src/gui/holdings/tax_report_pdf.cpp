@@ -50,8 +50,9 @@ QString html(const TaxReport &r)
         h += QStringLiteral("</tr>");
         for (const QStringList &row : r.disposals) {
             h += QStringLiteral("<tr>");
+            // A date or an amount on one line, whatever the column's width.
             for (const QString &cell : row)
-                h += QStringLiteral("<td>%1</td>").arg(escaped(cell));
+                h += QStringLiteral("<td style=\"white-space: nowrap\">%1</td>").arg(escaped(cell));
             h += QStringLiteral("</tr>");
         }
         h += QStringLiteral("</table>");

@@ -56,7 +56,7 @@ TaxYearsChart::TaxYearsChart(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
-    setMinimumSize(260, 170);
+    setMinimumSize(200, 140);
 
     m_chart->setDropShadowEnabled(false);
     m_chart->setBackgroundRoundness(0);

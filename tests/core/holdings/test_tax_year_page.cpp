@@ -270,7 +270,8 @@ private Q_SLOTS:
         QCOMPARE(r.title, u"Capital gains of 2024-25"_qs);
         QCOMPARE(r.source, u"From the ledger /l.sqlite, 13/12/2026"_qs);
         QCOMPARE(r.totals.front(), (TaxFigure { u"Disposals"_qs, u"2"_qs }));
-        QCOMPARE(r.totals.back(), (TaxFigure { u"Net gain"_qs, u"£30,000.00"_qs }));
+        QCOMPARE(r.totals[5], (TaxFigure { u"Net gain"_qs, u"£30,000.00"_qs }));
+        QCOMPARE(r.totals.back(), (TaxFigure { u"Taxable income"_qs, u"not given"_qs }));
         QCOMPARE(r.tax, w.model.taxYearPage().figures);
         QCOMPARE(r.disposals.size(), std::size_t(2));
         QCOMPARE(r.disposals[1].mid(0, 3),
