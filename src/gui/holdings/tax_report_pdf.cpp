@@ -46,7 +46,8 @@ QString html(const TaxReport &r)
         h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\" "
                             "width=\"100%\"><tr>");
         for (const QString &header : r.disposalHeaders)
-            h += QStringLiteral("<th align=\"left\">%1</th>").arg(escaped(header));
+            h += QStringLiteral("<th align=\"left\" style=\"white-space: nowrap\">%1</th>")
+                     .arg(escaped(header));
         h += QStringLiteral("</tr>");
         for (const QStringList &row : r.disposals) {
             h += QStringLiteral("<tr>");
