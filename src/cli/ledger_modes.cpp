@@ -130,6 +130,9 @@ int report(const LedgerOptions &o, const LedgerContext &c)
     }
 
     DealBook book;
+    // What the tax summary depends on beside the deals: kept in a ledger
+    // file, never in a CSV.
+    TaxInputs kept;
     if (*database) {
         const auto store = openStore(path, LedgerStore::Access::Read, c);
         if (!store)
@@ -137,6 +140,12 @@ int report(const LedgerOptions &o, const LedgerContext &c)
         if (const LedgerError e = store->readBook(book); e.failed()) {
             c.say(e.message);
             return status::usage;
+        }
+        if (o.mode == LedgerMode::TaxSummary) {
+            if (const LedgerError e = store->taxInputs(kept); e.failed()) {
+                c.say(e.message);
+                return status::usage;
+            }
         }
     } else {
         const File in(std::fopen(QFile::encodeName(path).constData(), "rb"));
@@ -191,9 +200,7 @@ int report(const LedgerOptions &o, const LedgerContext &c)
             m, [](const Disposal &) { return false; }, path, c);
         break;
     case LedgerMode::TaxSummary: {
-        // Neither a CSV nor the ledger file keeps incomes or losses: the
-        // command line's alone count.
-        const TaxInputs kept;
+        // A value given on the command line over the one kept.
         text += taxSummaryCsvHeader();
         for (const TaxYearSummary &s : taxSummary(taxYearGains(m), overriddenBy(kept, o.taxInputs)))
             appendTaxSummaryRow(text, s);

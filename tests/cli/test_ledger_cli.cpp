@@ -5,6 +5,7 @@
 // statuses.
 #include "cli_fixtures.h"
 #include "core/ledger/ledger_store.h"
+#include "core/ledger/tax_year.h"
 #include "run_program.h"
 #include "test_files.h"
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void reports_data();
     void reports();
     void databaseGivesTheSameRows();
+    void keptTaxInputs();
     void badRows_data();
     void badRows();
     void settingsFolderScheduleWorksOutFees();
@@ -268,6 +270,40 @@ void TestLedgerCli::databaseGivesTheSameRows()
     }
     // A database's fees are stored: no schedule is read for its gains.
     QCOMPARE(calc({ QStringLiteral("--gains"), QStringLiteral("my.sqlite") }).out, examplesGains);
+}
+
+// The incomes and losses brought forward kept in a ledger file count for
+// --tax-summary of it; a flag given overrides its own year alone.
+void TestLedgerCli::keptTaxInputs()
+{
+    QVERIFY(!write(QStringLiteral("tax.csv"), taxLedger).isEmpty());
+    QCOMPARE(calc({ QStringLiteral("--ledger"), QStringLiteral("my.sqlite"),
+                      QStringLiteral("--import"), QStringLiteral("tax.csv") })
+                 .exitCode,
+        0);
+    {
+        auto opened
+            = LedgerStore::open(work(QStringLiteral("my.sqlite")), LedgerStore::Access::Write);
+        auto &store = std::get<std::unique_ptr<LedgerStore>>(opened);
+        QVERIFY(!store->setTaxableIncome(2024, 3000000).failed());
+        QVERIFY(!store->setLossesBroughtForward(10000).failed());
+    }
+    // 100 of losses used; the band left by 30,000 over the earlier gains.
+    const test::Ran kept = calc({ QStringLiteral("--tax-summary"), QStringLiteral("my.sqlite") });
+    QCOMPARE(kept.out,
+        taxHeader + taxLedgerOldYear
+            + "2024-25,2,32000.00,2000.00,30000.00,0.00,30000.00,15000.00,0.00,3000.00,100.00,"
+              "100.00,0.00,26900.00,30000.00,5086.00,476.00,yes,1 sale left out: see --gains\n");
+    QCOMPARE(kept.exitCode, 1);
+    const test::Ran given = calc({ QStringLiteral("--tax-summary"), QStringLiteral("--ledger"),
+        QStringLiteral("my.sqlite"), QStringLiteral("--income"), QStringLiteral("2024-25=40000") });
+    QCOMPARE(given.out,
+        taxHeader + taxLedgerOldYear
+            + "2024-25,2,32000.00,2000.00,30000.00,0.00,30000.00,15000.00,0.00,3000.00,100.00,"
+              "100.00,0.00,26900.00,40000.00,5856.00,476.00,yes,1 sale left out: see --gains\n");
+    // A CSV keeps none: the flags alone count.
+    QVERIFY(calc({ QStringLiteral("--tax-summary"), QStringLiteral("tax.csv") })
+                .out.contains(",3000.00,0.00,0.00,0.00,27000.00,,5880.00,480.00,yes,"));
 }
 
 void TestLedgerCli::badRows_data()

@@ -10,7 +10,7 @@ namespace tarnwick {
 namespace {
 
 const std::array<const char *, TaxYearsTable::Columns> yearHeaders { "Tax year", "Disposals",
-    "Proceeds", "Costs", "Gains", "Losses", "Net gain", "Notes" };
+    "Proceeds", "Costs", "Gains", "Losses", "Net gain", "Exempt amount", "Taxable gain", "Notes" };
 const std::array<const char *, DisposalsTable::Columns> disposalHeaders { "Date", "Security",
     "Units", "Proceeds", "Costs", "Gain", "Matched by", "Notes" };
 
@@ -31,7 +31,7 @@ TaxYearsTable::TaxYearsTable(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-void TaxYearsTable::show(const std::vector<TaxYearTotals> &years, Currency currency)
+void TaxYearsTable::show(const std::vector<TaxYearSummary> &years, Currency currency)
 {
     beginResetModel();
     m_years.assign(years.rbegin(), years.rend());
@@ -41,13 +41,13 @@ void TaxYearsTable::show(const std::vector<TaxYearTotals> &years, Currency curre
 
 int TaxYearsTable::yearAt(int row) const
 {
-    return row >= 0 && row < int(m_years.size()) ? m_years[std::size_t(row)].year : 0;
+    return row >= 0 && row < int(m_years.size()) ? m_years[std::size_t(row)].gains.totals.year : 0;
 }
 
 int TaxYearsTable::rowOf(int year) const
 {
     for (std::size_t r = 0; r < m_years.size(); ++r) {
-        if (m_years[r].year == year)
+        if (m_years[r].gains.totals.year == year)
             return int(r);
     }
     return -1;
@@ -57,7 +57,8 @@ QString TaxYearsTable::text(int row, int column) const
 {
     if (row < 0 || row >= int(m_years.size()))
         return QString();
-    const TaxYearTotals &t = m_years[std::size_t(row)];
+    const TaxYearSummary &s = m_years[std::size_t(row)];
+    const TaxYearTotals &t = s.gains.totals;
     switch (Column(column)) {
     case Year:
         return taxYearText(t.year);
@@ -73,6 +74,10 @@ QString TaxYearsTable::text(int row, int column) const
         return shownAmount(t.losses, m_currency);
     case NetGain:
         return shownAmount(t.netGain(), m_currency);
+    case ExemptAmount:
+        return s.table ? shownAmount(s.table->annualExemptAmount, m_currency) : QString();
+    case TaxableGain:
+        return s.table ? shownAmount(s.taxableGain, m_currency) : QString();
     case Notes:
         if (t.failed == 1)
             return QStringLiteral("1 disposal could not be matched and is not counted");

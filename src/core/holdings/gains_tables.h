@@ -12,17 +12,30 @@ namespace tarnwick {
 
 // The Gains tab's list of tax years, newest first: each year's disposals,
 // proceeds, costs, gains, losses and net gain, as --gains-summary gives
-// them.
+// them, and the exempt amount and the taxable gain of its tax (the figures
+// of the chart beside it).
 class TaxYearsTable final : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Year, Disposals, Proceeds, Costs, Gains, Losses, NetGain, Notes, Columns };
+    enum Column {
+        Year,
+        Disposals,
+        Proceeds,
+        Costs,
+        Gains,
+        Losses,
+        NetGain,
+        ExemptAmount,
+        TaxableGain,
+        Notes,
+        Columns
+    };
 
     explicit TaxYearsTable(QObject *parent = nullptr);
 
-    void show(const std::vector<TaxYearTotals> &years, Currency currency);
+    void show(const std::vector<TaxYearSummary> &years, Currency currency);
     // The year of a row (2024 for 2024-25); 0 for no row.
     int yearAt(int row) const;
     // The row of a year; -1 when it has none.
@@ -36,7 +49,7 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<TaxYearTotals> m_years; // newest first
+    std::vector<TaxYearSummary> m_years; // newest first
     Currency m_currency = Currency::None;
 };
 

@@ -6,6 +6,7 @@
 #include "core/holdings/disposal_working.h"
 #include "core/holdings/gains_exports.h"
 #include "core/holdings/shown_figures.h"
+#include "core/holdings/tax_return.h"
 #include "core/ledger/ledger_csv.h"
 #include "core/platform.h"
 
@@ -88,6 +89,7 @@ void HoldingsModel::ledgerOpened()
     m_deals.setStore(m_ledger.store());
     m_changedDeal.reset();
     readSecurities();
+    readTaxInputs();
     // Nothing of the last ledger stays: its figures are not this one's.
     showFigures(nullptr);
     workOutFigures(true);
@@ -275,7 +277,7 @@ void HoldingsModel::workOutFigures(bool reread)
     if (store->count(count).failed())
         count = 0; // worked out here, where the reading says why it fails
     FiguresJob job { FiguresOf { m_ledger.serial(), ++m_generation }, m_schedule, nullptr,
-        m_ledger.path() };
+        m_ledger.path(), m_taxInputs };
     // A new schedule alone: the ledger as last read, unless a reading of it
     // since a change is still under way.
     if (!reread && !m_rereading && m_figures && m_figures->of.ledger == job.of.ledger)
@@ -311,9 +313,7 @@ void HoldingsModel::showFigures(SharedFigures figures)
 {
     m_figures = std::move(figures);
     m_holdings.show(m_figures, m_platform.clock.today());
-    m_years.show(
-        m_figures && m_figures->matched ? m_figures->matched->years : std::vector<TaxYearTotals>(),
-        shownCurrency());
+    m_years.show(m_figures ? m_figures->tax : std::vector<TaxYearSummary>(), shownCurrency());
     if (m_years.rowOf(m_year) < 0)
         m_year = m_years.yearAt(0);
     showYear();
@@ -400,6 +400,132 @@ void HoldingsModel::saveCsv(const QString &title, const QByteArray &bytes, const
     Q_EMIT changed();
 }
 
+// --- the tax of the year chosen ---
+
+void HoldingsModel::readTaxInputs()
+{
+    m_taxInputs = TaxInputs {};
+    m_incomeTexts.clear();
+    m_lossesText.reset();
+    if (const auto &store = m_ledger.store()) {
+        if (const LedgerError e = store->taxInputs(m_taxInputs); e.failed())
+            m_ledger.report(e);
+    }
+}
+
+std::optional<Pennies> HoldingsModel::keptIncome() const
+{
+    const auto kept = m_taxInputs.incomes.find(m_year);
+    return kept == m_taxInputs.incomes.end() ? std::nullopt : std::optional(kept->second);
+}
+
+TaxYearPage HoldingsModel::taxYearPage() const
+{
+    TaxPageFacts f;
+    f.year = m_year;
+    f.currency = shownCurrency();
+    const auto typed = m_incomeTexts.find(m_year);
+    f.incomeText = typed != m_incomeTexts.end() ? typed->second : taxAmountText(keptIncome());
+    f.lossesText = m_lossesText.value_or(m_taxInputs.lossesBroughtForward > 0
+            ? taxAmountText(m_taxInputs.lossesBroughtForward)
+            : QString());
+    f.unchangeable
+        = m_ledger.isOpen() ? m_ledger.whyUnchangeable() : QStringLiteral("no ledger is open");
+    return taxYearPageOf(m_figures.get(), f);
+}
+
+void HoldingsModel::typeIncome(const QString &text)
+{
+    if (m_year == 0)
+        return;
+    m_incomeTexts[m_year] = text;
+    Q_EMIT changed();
+}
+
+void HoldingsModel::typeLosses(const QString &text)
+{
+    m_lossesText = text;
+    Q_EMIT changed();
+}
+
+void HoldingsModel::keepIncome()
+{
+    const TaxYearPage page = taxYearPage();
+    if (!page.income.readOnly.isEmpty() || !page.income.problem.isEmpty())
+        return;
+    const std::optional<Pennies> income = readTaxAmount(page.income.text, "").value;
+    if (income == keptIncome())
+        return;
+    const LedgerError e = m_ledger.store()->setTaxableIncome(m_year, income);
+    if (!e.failed()) {
+        if (income)
+            m_taxInputs.incomes[m_year] = *income;
+        else
+            m_taxInputs.incomes.erase(m_year);
+    }
+    keptTaxInput(e, QStringLiteral("the taxable income for %1").arg(taxYearText(m_year)));
+}
+
+void HoldingsModel::keepLosses()
+{
+    const TaxYearPage page = taxYearPage();
+    if (!page.losses.readOnly.isEmpty() || !page.losses.problem.isEmpty())
+        return;
+    const Pennies losses = readTaxAmount(page.losses.text, "").value.value_or(0);
+    if (losses == m_taxInputs.lossesBroughtForward)
+        return;
+    const LedgerError e = m_ledger.store()->setLossesBroughtForward(losses);
+    if (!e.failed())
+        m_taxInputs.lossesBroughtForward = losses;
+    keptTaxInput(e, QStringLiteral("the losses brought forward"));
+}
+
+void HoldingsModel::keptTaxInput(const LedgerError &e, const QString &what)
+{
+    if (e.failed()) {
+        m_ledger.report(e);
+        Q_EMIT changed();
+        return;
+    }
+    m_status = QStringLiteral("Kept %1 in the ledger").arg(what);
+    // The deals are as they were: the tax alone is worked out again.
+    workOutFigures(false);
+    Q_EMIT changed();
+}
+
+QString HoldingsModel::copyForTaxReturn()
+{
+    const TaxYearSummary *s = taxOfYear(m_figures.get(), m_year);
+    const QString text = s ? taxReturnText(*s) : QString();
+    if (!text.isEmpty()) {
+        m_status = QStringLiteral("Copied the figures of %1 for the tax return")
+                       .arg(taxYearText(m_year));
+        Q_EMIT changed();
+    }
+    return text;
+}
+
+void HoldingsModel::saveReportPdf(const std::function<QByteArray(const TaxReport &report)> &draw)
+{
+    if (!m_figures || !m_figures->matched || !gainsPage().saveReport.enabled)
+        return;
+    // The figures of the moment the user asked, whatever comes meanwhile.
+    const SharedFigures figures = m_figures;
+    const int year = m_year;
+    const QString what = QStringLiteral("the report of %1").arg(taxYearText(year));
+    const auto path = m_platform.files.fileToSave({ QStringLiteral("Save %1 as PDF").arg(what),
+        m_csvFolder, { QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)") } });
+    if (!path)
+        return;
+    m_csvFolder = QFileInfo(*path).absolutePath();
+    const QByteArray bytes = draw(taxYearReport(
+        *figures, year, figures->schedule.currency, m_ledger.path(), m_platform.clock.now()));
+    if (!outputBytes(*path, bytes, m_platform.boxes))
+        return;
+    m_status = QStringLiteral("Saved %1 to %2").arg(what, *path);
+    Q_EMIT changed();
+}
+
 // --- the pages ---
 
 WindowFacts HoldingsModel::facts() const
@@ -409,6 +535,8 @@ WindowFacts HoldingsModel::facts() const
     f.unchangeable = m_ledger.whyUnchangeable();
     f.working = m_worker.pending();
     f.years = m_years.rowCount() > 0;
+    const TaxYearSummary *tax = taxOfYear(m_figures.get(), m_year);
+    f.yearHasRates = tax && tax->table;
     f.undoText = m_history.undoText();
     f.redoText = m_history.redoText();
     return f;

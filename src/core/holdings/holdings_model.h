@@ -12,12 +12,16 @@
 #include "core/holdings/ledger_in_use.h"
 #include "core/holdings/page_states.h"
 #include "core/holdings/sale_plan.h"
+#include "core/holdings/tax_report.h"
+#include "core/holdings/tax_year_page.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace tarnwick {
@@ -115,6 +119,21 @@ public:
     QString copyGains();
     void saveSummaryCsv();
     void saveGainsCsv();
+    // The tax of the year chosen, with its boxes: tax_year_page.h.
+    TaxYearPage taxYearPage() const;
+    // What the income box of the year chosen and the losses box hold as
+    // typed; once it is left (or Enter pressed), an amount that can be read
+    // is kept in the ledger and the tax worked out again with it. A text
+    // that cannot be read stays in its box, its reason beside it.
+    void typeIncome(const QString &text);
+    void keepIncome();
+    void typeLosses(const QString &text);
+    void keepLosses();
+    // "Copy for the tax return" of the year chosen (tax_return.h).
+    QString copyForTaxReturn();
+    // "Save report as PDF...": the year's report (tax_report.h) drawn by
+    // draw as the file's bytes, written to the file the dialog gives.
+    void saveReportPdf(const std::function<QByteArray(const TaxReport &report)> &draw);
 
     // --- the figures ---
     // Whether they are being worked out, and why there are none when they
@@ -167,6 +186,11 @@ private:
     Currency shownCurrency() const;
     WindowFacts facts() const;
     void saveCsv(const QString &title, const QByteArray &bytes, const QString &what);
+    // The incomes and losses kept with the ledger in use, read afresh.
+    void readTaxInputs();
+    // A change of them kept: the tax worked out again.
+    void keptTaxInput(const LedgerError &e, const QString &what);
+    std::optional<Pennies> keptIncome() const;
 
     Platform &m_platform;
     FeeSchedule m_schedule;
@@ -191,6 +215,11 @@ private:
     DisposalsTable m_disposals;
     int m_year = 0;
     QStringList m_working;
+    TaxInputs m_taxInputs;
+    // The boxes' texts as typed, the income's by year; none: the amount
+    // kept.
+    std::map<int, QString> m_incomeTexts;
+    std::optional<QString> m_lossesText;
     QString m_status;
 
     // Last, so that it is the first to go: no figures come after the

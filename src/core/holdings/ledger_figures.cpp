@@ -18,6 +18,7 @@ std::shared_ptr<const MatchedLedger> matchedLedger(LedgerStore &store, LedgerErr
         return nullptr;
     matched->matching = matchDeals(matched->book);
     matched->years = totalsByTaxYear(matched->matching);
+    matched->taxYears = taxYearGains(matched->matching);
     return matched;
 }
 
@@ -41,8 +42,11 @@ SharedFigures workOutFigures(const FiguresJob &job, LedgerStore *store)
     figures->matched = job.matched ? job.matched
         : store                    ? matchedLedger(*store, figures->error)
                                    : matchedLedger(job.path, figures->error);
-    if (figures->matched)
+    figures->taxInputs = job.taxInputs;
+    if (figures->matched) {
         figures->holdings = holdingFigures(figures->matched->matching, job.schedule);
+        figures->tax = taxSummary(figures->matched->taxYears, job.taxInputs);
+    }
     return figures;
 }
 
@@ -70,6 +74,17 @@ std::vector<std::size_t> disposalsOfYear(const Matching &matching, int year)
             rows.push_back(i);
     }
     return rows;
+}
+
+const TaxYearSummary *taxOfYear(const LedgerFigures *figures, int year)
+{
+    if (!figures)
+        return nullptr;
+    for (const TaxYearSummary &s : figures->tax) {
+        if (s.gains.totals.year == year)
+            return &s;
+    }
+    return nullptr;
 }
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "core/ledger/holdings.h"
 #include "core/ledger/ledger_store.h"
 #include "core/ledger/matching.h"
+#include "core/ledger/tax_year.h"
 
 #include <QString>
 
@@ -23,6 +24,8 @@ struct MatchedLedger
     DealBook book;
     Matching matching;
     std::vector<TaxYearTotals> years;
+    // The same years' gains as their tax is worked out from.
+    std::vector<TaxYearGains> taxYears;
 };
 
 // Which ledger figures are of (the serial of its opening, LedgerInUse) and
@@ -48,6 +51,10 @@ struct LedgerFigures
     // Each holding of the matching, in its order, with its exact
     // break-even under schedule.
     std::vector<HoldingFigures> holdings;
+    // What the tax was worked out with, and each tax year's tax, in the
+    // order of matched->taxYears.
+    TaxInputs taxInputs;
+    std::vector<TaxYearSummary> tax;
     LedgerError error;
 };
 using SharedFigures = std::shared_ptr<const LedgerFigures>;
@@ -62,12 +69,14 @@ struct FiguresJob
     std::shared_ptr<const MatchedLedger> matched;
     // The file, for a job that reads it through a connection of its own.
     QString path;
+    // The incomes and losses brought forward kept with the ledger.
+    TaxInputs taxInputs;
 };
 
 // The figures of a job: the ledger read through store, or when none through
 // a connection of the job's own to the file (for a thread other than the
 // one store belongs to), and matched; then the holdings' break-even, the
-// selling-price solver's answer for each.
+// selling-price solver's answer for each, and each tax year's tax.
 SharedFigures workOutFigures(const FiguresJob &job, LedgerStore *store);
 
 // The deals of one security of a book, as a book of their own (for a plan
@@ -77,5 +86,9 @@ DealBook dealsOf(const DealBook &book, const QString &security);
 // The disposals of a tax year (2024 for 2024-25), by their place in the
 // matching's disposals, in its order.
 std::vector<std::size_t> disposalsOfYear(const Matching &matching, int year);
+
+// The tax of a year of the figures; none when the year has no disposal or
+// there are no figures.
+const TaxYearSummary *taxOfYear(const LedgerFigures *figures, int year);
 
 } // namespace tarnwick

@@ -65,7 +65,10 @@ GainsPage gainsPageOf(const WindowFacts &f)
         when(!f.years && f.working, "the holdings and gains are being worked out"),
         when(!f.years, "no tax year has a disposal"),
     }));
-    return GainsPage { years, years, years, years };
+    const ActionState year = years.enabled
+        ? unless(when(!f.yearHasRates, "no rates are held for the year chosen"))
+        : years;
+    return GainsPage { years, years, years, years, year, year };
 }
 
 FilterChoice filterChoice(const QStringList &securities, const QString &shown)

@@ -28,6 +28,7 @@ struct WindowFacts
     bool dealChosen = false;
     bool holdingChosen = false;
     bool years = false; // the figures shown have a tax year
+    bool yearHasRates = false; // the year chosen is one whose rates are held
     QString undoText; // the change Undo takes back; empty when none
     QString redoText; // the change Redo makes again; empty when none
 };
@@ -49,10 +50,11 @@ struct HoldingsPage
 };
 HoldingsPage holdingsPageOf(const WindowFacts &facts);
 
-// The Gains tab: the summary's and the year's Copy and Save.
+// The Gains tab: the summary's and the year's Copy and Save, and the
+// year's "Copy for the tax return" and "Save report as PDF...".
 struct GainsPage
 {
-    ActionState copySummary, saveSummary, copyGains, saveGains;
+    ActionState copySummary, saveSummary, copyGains, saveGains, copyReturn, saveReport;
 };
 GainsPage gainsPageOf(const WindowFacts &facts);
 

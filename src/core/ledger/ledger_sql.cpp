@@ -63,6 +63,19 @@ const char *const fromVersion1[7] = {
     schema[3],
 };
 
+// Whole pennies, as the deals' amounts; a year as the tax year's first
+// (2024 for 2024-25); the losses brought forward one row at most.
+const char *const taxInputsSchema[2] = {
+    "CREATE TABLE taxable_incomes ("
+    " year INTEGER PRIMARY KEY CHECK (year BETWEEN 1 AND 9999),"
+    " income INTEGER NOT NULL CHECK (income BETWEEN 0 AND 1000000000000000)"
+    ") STRICT",
+    "CREATE TABLE losses_brought_forward ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " amount INTEGER NOT NULL CHECK (amount BETWEEN 0 AND 1000000000000000)"
+    ") STRICT",
+};
+
 const char *const historyTable
     = "CREATE TABLE schema_history (version INTEGER PRIMARY KEY, applied TEXT NOT NULL) STRICT";
 

@@ -19,6 +19,11 @@ namespace tarnwick::ledgersql {
 // The tables of the current version, and the steps from version 1.
 extern const char *const schema[4];
 extern const char *const fromVersion1[7];
+// The version whose step keeps what the tax depends on beside the deals
+// (the taxable incomes by year and the losses brought forward), and its
+// tables, made in a new file too.
+inline constexpr int taxInputsVersion = 3;
+extern const char *const taxInputsSchema[2];
 // "CREATE TABLE schema_history ...": each version's step, when it was made.
 extern const char *const historyTable;
 

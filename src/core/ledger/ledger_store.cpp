@@ -20,6 +20,9 @@ namespace tarnwick {
 
 using namespace ledgersql;
 
+// The tax inputs' step is the latest: a new file is made with its tables.
+static_assert(taxInputsVersion == LedgerStore::schemaVersion);
+
 namespace {
 
 constexpr char sqliteMagic[] = "SQLite format 3"; // with its NUL, the first 16 bytes
@@ -170,7 +173,9 @@ LedgerError create(const QString &path)
                                 .arg(LedgerStore::applicationId))
                     || !run(q, historyTable))
                     return errorOf(q.lastError(), path, true);
-                const LedgerError tables = runAll(q, path, schema, std::size(schema));
+                LedgerError tables = runAll(q, path, schema, std::size(schema));
+                if (!tables.failed())
+                    tables = runAll(q, path, taxInputsSchema, std::size(taxInputsSchema));
                 return tables.failed() ? tables
                                        : recordVersion(q, path, LedgerStore::schemaVersion);
             });
@@ -196,18 +201,26 @@ LedgerError create(const QString &path)
     return {};
 }
 
-// Version 1 to 2, in one transaction: all of it or nothing.
-LedgerError upgrade(QSqlDatabase &db, const QString &path)
+// An earlier version brought up to date, each version's step after the
+// other, in one transaction: all of it or nothing.
+LedgerError upgrade(QSqlDatabase &db, const QString &path, int version)
 {
     QSqlError refused;
-    const LedgerError e = inTransaction(db, path, [&](QSqlQuery &q) {
-        for (const char *step : fromVersion1) {
-            if (!run(q, step)) {
+    const auto step = [&](QSqlQuery &q, const char *const *sql, std::size_t count, int to) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!run(q, sql[i])) {
                 refused = q.lastError();
                 return errorOf(refused, path, true);
             }
         }
-        return recordVersion(q, path, LedgerStore::schemaVersion);
+        return recordVersion(q, path, to);
+    };
+    const LedgerError e = inTransaction(db, path, [&](QSqlQuery &q) {
+        if (version < 2) {
+            if (LedgerError s = step(q, fromVersion1, std::size(fromVersion1), 2); s.failed())
+                return s;
+        }
+        return step(q, taxInputsSchema, std::size(taxInputsSchema), taxInputsVersion);
     });
     // What the file holds that version 2 does not take (a name of 101
     // characters, a price of 0): the file stays as it was.
@@ -305,7 +318,7 @@ std::variant<std::unique_ptr<LedgerStore>, LedgerError> LedgerStore::open(
             || !run(q, "PRAGMA cache_size = -16384"))
             return errorOf(q.lastError(), path, false);
         if (version < schemaVersion) {
-            if (const LedgerError e = upgrade(db, path); e.failed())
+            if (const LedgerError e = upgrade(db, path, int(version)); e.failed())
                 return e;
             store->m_version = schemaVersion;
         }

@@ -19,6 +19,7 @@
 namespace tarnwick {
 
 class DealBook;
+struct TaxInputs;
 
 // The ledger a program keeps by itself: twLedger.sqlite in the settings
 // folder (root ends in its separator, as settingsPath's does).
@@ -109,7 +110,7 @@ public:
     };
 
     // The version this program writes.
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     static constexpr int busyWaitMs = 2000;
     // "TWLD": SQLite's application_id of a ledger.
     static constexpr std::int32_t applicationId = 0x54574C44;
@@ -167,6 +168,18 @@ public:
     // when next stops (Stop, its reason its own) or a write fails. added is
     // how many were added (0 after a Stop or a failure).
     LedgerError addAll(const std::function<Next(Deal &)> &next, std::int64_t &added, bool &stopped);
+
+    // --- what the tax of each year depends on beside the deals
+    // (ledger_store_tax.cpp) ---
+    // The taxable incomes by year and the losses brought forward kept with
+    // the ledger; none from a file of a version that did not keep them.
+    LedgerError taxInputs(TaxInputs &inputs);
+    // Keeps a year's taxable income (2024 for 2024-25), or forgets it
+    // (none: not given). One transaction each.
+    LedgerError setTaxableIncome(int year, std::optional<Pennies> income);
+    // Keeps the losses brought into the first year that has rates (0:
+    // none).
+    LedgerError setLossesBroughtForward(Pennies losses);
 
 private:
     LedgerStore(QString path, QString connection);

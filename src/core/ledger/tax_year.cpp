@@ -85,33 +85,6 @@ const char *mustReportText(MustReport m)
     return "no";
 }
 
-std::string notes(const TaxYearSummary &s)
-{
-    std::string text;
-    const auto add = [&text](const std::string &note) {
-        if (!text.empty())
-            text += "; ";
-        text += note;
-    };
-    const int failed = s.gains.totals.failed;
-    if (failed > 0)
-        add(std::to_string(failed) + (failed == 1 ? " sale" : " sales") + " left out: see --gains");
-    if (!s.table) {
-        std::string first;
-        appendTaxYear(first, taxTables().front().year);
-        add("no rates held before " + first);
-        return text;
-    }
-    if (s.table->year != s.gains.totals.year) {
-        std::string last;
-        appendTaxYear(last, s.table->year);
-        add("the figures of " + last + " assumed");
-    }
-    if (!s.taxableIncome)
-        add("income not given: the higher rate assumed");
-    return text;
-}
-
 } // namespace
 
 std::vector<TaxYearGains> taxYearGains(const Matching &matching)
@@ -141,6 +114,29 @@ std::vector<TaxYearGains> taxYearGains(const Matching &matching)
         }
     }
     return years;
+}
+
+std::vector<std::string> taxSummaryNotes(const TaxYearSummary &s, std::string_view leftOutSee)
+{
+    std::vector<std::string> notes;
+    const int failed = s.gains.totals.failed;
+    if (failed > 0)
+        notes.push_back(std::to_string(failed) + (failed == 1 ? " sale" : " sales")
+            + " left out: " + std::string(leftOutSee));
+    if (!s.table) {
+        std::string first;
+        appendTaxYear(first, taxTables().front().year);
+        notes.push_back("no rates held before " + first);
+        return notes;
+    }
+    if (s.table->year != s.gains.totals.year) {
+        std::string last;
+        appendTaxYear(last, s.table->year);
+        notes.push_back("the figures of " + last + " assumed");
+    }
+    if (!s.taxableIncome)
+        notes.push_back("income not given: the higher rate assumed");
+    return notes;
 }
 
 TaxInputs overriddenBy(TaxInputs kept, const GivenTaxInputs &given)
@@ -239,8 +235,14 @@ void appendTaxSummaryRow(std::string &out, const TaxYearSummary &s)
     } else {
         out += ",,,,,,,,,"; // annual_exempt_amount to must_report, empty
     }
+    std::string notes;
+    for (const std::string &note : taxSummaryNotes(s, "see --gains")) {
+        if (!notes.empty())
+            notes += "; ";
+        notes += note;
+    }
     out.push_back(',');
-    appendCsvField(out, notes(s));
+    appendCsvField(out, notes);
     out.push_back('\n');
 }
 

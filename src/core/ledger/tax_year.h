@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick {
@@ -82,6 +83,11 @@ struct TaxYearSummary
 // exact sum rounded down to the penny once.
 std::vector<TaxYearSummary> taxSummary(
     const std::vector<TaxYearGains> &years, const TaxInputs &inputs);
+
+// What a year's figures rest on, in this order: sales left out ("1 sale
+// left out: " and leftOutSee, which says where they are named), no rates
+// held for the year or another year's assumed, no income given.
+std::vector<std::string> taxSummaryNotes(const TaxYearSummary &s, std::string_view leftOutSee);
 
 // "tax_year,disposals,proceeds,costs,gains,losses,net_gain,gains_from,
 // losses_from,annual_exempt_amount,losses_brought_forward,losses_used,

@@ -7,11 +7,15 @@
 #include "gui/common/rings.h"
 #include "gui/holdings/deal_dialog.h"
 #include "gui/holdings/sale_plan_dialog.h"
+#include "gui/holdings/tax_report_pdf.h"
+#include "gui/holdings/tax_years_chart.h"
 #include "gui/panels/trade_boxes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,11 +23,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -279,16 +286,45 @@ void HoldingsWindow::buildGainsPage(QWidget *page)
     m_saveSummary = toolButton(QStringLiteral("Save summa&ry as CSV..."), "cmdSaveSummary", page);
     m_copyGains = toolButton(QStringLiteral("C&opy gains"), "cmdCopyGains", page);
     m_saveGains = toolButton(QStringLiteral("Sa&ve gains as CSV..."), "cmdSaveGains", page);
+    m_taxGroup = buildTaxGroup(page);
+    // The chart comes as the tab first shows: nothing of Qt Charts is made
+    // before.
+    m_chartPlace = new QWidget(page);
+    m_chartPlace->setObjectName(QStringLiteral("chartPlace"));
+    auto *chartLayout = new QVBoxLayout(m_chartPlace);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+
+    // Three rows, read as they are laid out: the years; the tax of the
+    // year chosen with the chart of the years; its disposals and the
+    // working of one.
+    auto *yearsColumn = new QVBoxLayout;
+    yearsColumn->addWidget(label(QStringLiteral("Tax &years"), m_years));
+    yearsColumn->addWidget(m_years, 1);
+    yearsColumn->addLayout(buttonRow({ m_copySummary, m_saveSummary }));
+    auto *taxRow = new QHBoxLayout;
+    taxRow->addWidget(m_taxGroup, 3);
+    taxRow->addWidget(m_chartPlace, 2);
+    auto *disposalsColumn = new QVBoxLayout;
+    disposalsColumn->addWidget(label(QStringLiteral("Disposals o&f the year"), m_disposals));
+    disposalsColumn->addWidget(m_disposals, 1);
+    disposalsColumn->addLayout(buttonRow({ m_copyGains, m_saveGains }));
+    auto *workingColumn = new QVBoxLayout;
+    workingColumn->addWidget(label(QStringLiteral("&Working of the disposal"), m_working));
+    workingColumn->addWidget(m_working, 1);
+    auto *lowerRow = new QHBoxLayout;
+    lowerRow->addLayout(disposalsColumn, 3);
+    lowerRow->addLayout(workingColumn, 2);
 
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(label(QStringLiteral("Tax &years"), m_years));
-    layout->addWidget(m_years, 2);
-    layout->addLayout(buttonRow({ m_copySummary, m_saveSummary }));
-    layout->addWidget(label(QStringLiteral("Disposals o&f the year"), m_disposals));
-    layout->addWidget(m_disposals, 3);
-    layout->addLayout(buttonRow({ m_copyGains, m_saveGains }));
-    layout->addWidget(label(QStringLiteral("&Working of the disposal"), m_working));
-    layout->addWidget(m_working, 3);
+    layout->addLayout(yearsColumn, 2);
+    layout->addLayout(taxRow, 0);
+    layout->addLayout(lowerRow, 3);
+
+    // Tab goes as the page reads: down the rows, left to right in each.
+    QWidget *order[] = { m_years, m_copySummary, m_saveSummary, m_income, m_losses, m_copyReturn,
+        m_saveReport, m_disposals, m_copyGains, m_saveGains, m_working };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(m_years->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
@@ -308,6 +344,127 @@ void HoldingsWindow::buildGainsPage(QWidget *page)
         [this] { QGuiApplication::clipboard()->setText(m_model.copyGains()); });
     connect(m_saveSummary, &QPushButton::clicked, &m_model, &HoldingsModel::saveSummaryCsv);
     connect(m_saveGains, &QPushButton::clicked, &m_model, &HoldingsModel::saveGainsCsv);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, page] {
+        if (m_tabs->currentWidget() == page)
+            makeChart();
+    });
+}
+
+QGroupBox *HoldingsWindow::buildTaxGroup(QWidget *page)
+{
+    auto *group = new QGroupBox(page);
+    group->setObjectName(QStringLiteral("grpTax"));
+    // The figures two to a row, each a name and its value; a screen reader
+    // reads the value with its name.
+    m_taxFigures = new QGridLayout;
+    m_taxFigures->setHorizontalSpacing(12);
+    for (int i = 0; i < 10; ++i) {
+        auto *name = new QLabel(group);
+        auto *value = new QLabel(group);
+        value->setObjectName(QStringLiteral("lblTaxFigure%1").arg(i));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_taxFigures->addWidget(name, i / 2, (i % 2) * 2);
+        m_taxFigures->addWidget(value, i / 2, (i % 2) * 2 + 1);
+        m_figureLabels.emplace_back(name, value);
+    }
+    m_taxFigures->setColumnStretch(1, 1);
+    m_taxFigures->setColumnStretch(3, 1);
+    m_taxNotes = new QLabel(group);
+    m_taxNotes->setObjectName(QStringLiteral("lblTaxNotes"));
+    m_taxNotes->setWordWrap(true);
+
+    const auto box
+        = [group](const char *name, QLabel *&caption, QLineEdit *&edit, QLabel *&problem) {
+              caption = new QLabel(group);
+              edit = new QLineEdit(group);
+              edit->setObjectName(QLatin1String(name));
+              caption->setBuddy(edit);
+              problem = new QLabel(group);
+              problem->setObjectName(QLatin1String(name) + QStringLiteral("Message"));
+              problem->setWordWrap(true);
+          };
+    box("txtIncome", m_incomeLabel, m_income, m_incomeProblem);
+    box("txtLossesBroughtForward", m_lossesLabel, m_losses, m_lossesProblem);
+    m_copyReturn
+        = toolButton(QStringLiteral("Copy for the tax return"), "cmdCopyForTaxReturn", group);
+    m_saveReport = toolButton(QStringLiteral("Save report as PDF..."), "cmdSaveReportPdf", group);
+
+    // The two boxes in a row under the figures, in their columns, each
+    // with its reason under it.
+    const int row = 5;
+    m_taxFigures->addWidget(m_incomeLabel, row, 0);
+    m_taxFigures->addWidget(m_income, row, 1);
+    m_taxFigures->addWidget(m_lossesLabel, row, 2);
+    m_taxFigures->addWidget(m_losses, row, 3);
+    m_taxFigures->addWidget(m_incomeProblem, row + 1, 0, 1, 2);
+    m_taxFigures->addWidget(m_lossesProblem, row + 1, 2, 1, 2);
+    auto *layout = new QVBoxLayout(group);
+    layout->addLayout(m_taxFigures);
+    layout->addWidget(m_taxNotes);
+    layout->addLayout(buttonRow({ m_copyReturn, m_saveReport }));
+
+    connect(m_income, &QLineEdit::textEdited, &m_model, &HoldingsModel::typeIncome);
+    connect(m_income, &QLineEdit::editingFinished, &m_model, &HoldingsModel::keepIncome);
+    connect(m_losses, &QLineEdit::textEdited, &m_model, &HoldingsModel::typeLosses);
+    connect(m_losses, &QLineEdit::editingFinished, &m_model, &HoldingsModel::keepLosses);
+    connect(m_copyReturn, &QPushButton::clicked, this, [this] {
+        const QString text = m_model.copyForTaxReturn();
+        if (!text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+    });
+    connect(m_saveReport, &QPushButton::clicked, this, &HoldingsWindow::savePdf);
+    return group;
+}
+
+void HoldingsWindow::makeChart()
+{
+    if (m_chart)
+        return;
+    m_chart = new TaxYearsChart(m_chartPlace);
+    m_chartPlace->layout()->addWidget(m_chart);
+    m_chart->showBars(taxYearBars(m_model.figures().get()));
+}
+
+void HoldingsWindow::savePdf()
+{
+    m_model.saveReportPdf([](const TaxReport &report) { return taxReportPdf(report); });
+}
+
+void HoldingsWindow::showTaxPage()
+{
+    const TaxYearPage page = m_model.taxYearPage();
+    m_taxGroup->setTitle(page.title.isEmpty() ? QStringLiteral("Tax of the year") : page.title);
+    for (std::size_t i = 0; i < m_figureLabels.size(); ++i) {
+        auto [name, value] = m_figureLabels[i];
+        const bool shown = i < page.figures.size();
+        name->setVisible(shown);
+        value->setVisible(shown);
+        if (!shown)
+            continue;
+        const TaxFigure &f = page.figures[i];
+        name->setText(f.name);
+        value->setText(f.value);
+        value->setAccessibleName(QStringLiteral("%1: %2").arg(f.name, f.value));
+    }
+    m_taxNotes->setText(page.notes.isEmpty()
+            ? QString()
+            : QStringLiteral("Notes: %1.").arg(page.notes.join(QStringLiteral("; "))));
+    m_taxNotes->setVisible(!page.notes.isEmpty());
+    const auto showBox = [](const TaxBox &box, QLabel *caption, QLineEdit *edit, QLabel *problem) {
+        caption->setText(box.caption);
+        if (edit->text() != box.text)
+            edit->setText(box.text);
+        edit->setReadOnly(!box.readOnly.isEmpty());
+        const QString why = box.readOnly.isEmpty() ? box.problem : box.readOnly;
+        problem->setText(why);
+        problem->setVisible(!why.isEmpty());
+        edit->setAccessibleDescription(why);
+    };
+    showBox(page.income, m_incomeLabel, m_income, m_incomeProblem);
+    showBox(page.losses, m_lossesLabel, m_losses, m_lossesProblem);
+    if (m_chart)
+        m_chart->showBars(taxYearBars(m_model.figures().get()));
 }
 
 void HoldingsWindow::addKeys()
@@ -421,6 +578,14 @@ void HoldingsWindow::refresh()
     m_saveSummary->setEnabled(gains.saveSummary.enabled);
     m_copyGains->setEnabled(gains.copyGains.enabled);
     m_saveGains->setEnabled(gains.saveGains.enabled);
+    m_copyReturn->setEnabled(gains.copyReturn.enabled);
+    m_saveReport->setEnabled(gains.saveReport.enabled);
+    showTaxPage();
+    // The years shown whole, up to four of them; more scroll.
+    const int shownYears = std::clamp(m_model.taxYears().rowCount(), 1, 4);
+    m_years->setMinimumHeight(m_years->horizontalHeader()->sizeHint().height()
+        + shownYears * m_years->verticalHeader()->defaultSectionSize()
+        + m_years->horizontalScrollBar()->sizeHint().height() + 2 * m_years->frameWidth());
 
     m_status->setText(m_model.statusLine());
     if (m_dealDialog)

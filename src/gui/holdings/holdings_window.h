@@ -8,7 +8,10 @@
 
 class QComboBox;
 class QDialog;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QShortcut;
@@ -21,6 +24,7 @@ struct Platform;
 class DealDialog;
 class MainWindowModel;
 class SalePlanDialog;
+class TaxYearsChart;
 
 // Tools > "&Holdings and gains...": the ledger of the user's deals on three
 // tabs, Deals, Holdings and Gains, under the trade's boxes, beside the main
@@ -41,6 +45,8 @@ public:
     QTableView *holdingsView() const { return m_holdings; }
     QTableView *yearsView() const { return m_years; }
     QTableView *disposalsView() const { return m_disposals; }
+    // The chart of the tax years, once the Gains tab has been shown.
+    TaxYearsChart *taxChart() const { return m_chart; }
     // The dialogs while open.
     DealDialog *dealDialog() const;
     SalePlanDialog *planDialog() const;
@@ -57,6 +63,11 @@ private:
     void buildDealsPage(QWidget *page);
     void buildHoldingsPage(QWidget *page);
     void buildGainsPage(QWidget *page);
+    QGroupBox *buildTaxGroup(QWidget *page);
+    void showTaxPage();
+    // The chart, made as the Gains tab first shows.
+    void makeChart();
+    void savePdf();
     void addKeys();
     void refresh();
     void showChangedDeal();
@@ -98,6 +109,20 @@ private:
     QPushButton *m_saveSummary = nullptr;
     QPushButton *m_copyGains = nullptr;
     QPushButton *m_saveGains = nullptr;
+    QGroupBox *m_taxGroup = nullptr;
+    QGridLayout *m_taxFigures = nullptr;
+    std::vector<std::pair<QLabel *, QLabel *>> m_figureLabels;
+    QLabel *m_taxNotes = nullptr;
+    QLabel *m_incomeLabel = nullptr;
+    QLineEdit *m_income = nullptr;
+    QLabel *m_incomeProblem = nullptr;
+    QLabel *m_lossesLabel = nullptr;
+    QLineEdit *m_losses = nullptr;
+    QLabel *m_lossesProblem = nullptr;
+    QPushButton *m_copyReturn = nullptr;
+    QPushButton *m_saveReport = nullptr;
+    QWidget *m_chartPlace = nullptr;
+    TaxYearsChart *m_chart = nullptr;
     QLabel *m_status = nullptr;
     QPointer<DealDialog> m_dealDialog;
     QPointer<SalePlanDialog> m_planDialog;

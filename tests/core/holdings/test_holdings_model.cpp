@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(w.model.taxYears().rowCount(), 2);
         QCOMPARE(w.row(w.model.taxYears(), 0),
             (QStringList { u"2024-25"_qs, u"1"_qs, u"£2,080.00"_qs, u"£1,779.67"_qs, u"£300.33"_qs,
-                u"£0.00"_qs, u"£300.33"_qs, QString() }));
+                u"£0.00"_qs, u"£300.33"_qs, u"£3,000.00"_qs, u"£0.00"_qs, QString() }));
         // The year chosen when the first sale came stays chosen.
         QCOMPARE(w.model.chosenYear(), 2023);
         w.model.chooseYear(0);

@@ -150,6 +150,27 @@ private Q_SLOTS:
             (States { state, state, state, state }));
     }
 
+    // "Copy for the tax return" and "Save report as PDF...": a year, and
+    // one whose rates are held.
+    void taxOfTheYear_data()
+    {
+        QTest::addColumn<WindowFacts>("facts");
+        QTest::addColumn<ActionState>("state");
+        QTest::newRow("a year with rates")
+            << writableWith([](WindowFacts &f) { f.yearHasRates = true; }) << yes();
+        QTest::newRow("a year before the rates held")
+            << writable() << no(u"no rates are held for the year chosen"_qs);
+        QTest::newRow("no year") << writableWith([](WindowFacts &f) { f.years = false; })
+                                 << no(u"no tax year has a disposal"_qs);
+    }
+    void taxOfTheYear()
+    {
+        QFETCH(WindowFacts, facts);
+        QFETCH(ActionState, state);
+        const GainsPage page = gainsPageOf(facts);
+        QCOMPARE((States { page.copyReturn, page.saveReport }), (States { state, state }));
+    }
+
     // The filter keeps its choice while the security exists.
     void filter()
     {

@@ -182,7 +182,7 @@ void TestLedgerStore::roundTrip()
         auto store = opened(path(), LedgerStore::Access::Write);
         QVERIFY(store);
         QVERIFY(!store->isReadOnly());
-        QCOMPARE(store->version(), 2);
+        QCOMPARE(store->version(), LedgerStore::schemaVersion);
         QVERIFY(addEvery(*store, someDeals));
     }
     // Only the ledger is left in the folder: no journal, no temporary.
@@ -208,7 +208,8 @@ void TestLedgerStore::roundTrip()
     RawConnection raw(path());
     QCOMPARE(raw.single(QStringLiteral("PRAGMA application_id")),
         QString::number(LedgerStore::applicationId));
-    QCOMPARE(raw.single(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    QCOMPARE(raw.single(QStringLiteral("PRAGMA user_version")),
+        QString::number(LedgerStore::schemaVersion));
     QCOMPARE(raw.single(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
     // Amounts are whole numbers in the file, never floating point.
     QCOMPARE(raw.single(QStringLiteral("SELECT group_concat(DISTINCT typeof(units) || typeof(price)"
@@ -313,15 +314,16 @@ void TestLedgerStore::migrationFromVersion1()
     {
         auto store = opened(path(), LedgerStore::Access::Write);
         QVERIFY(store);
-        QCOMPARE(store->version(), 2);
+        QCOMPARE(store->version(), LedgerStore::schemaVersion);
         QVERIFY(everyDeal(*store) == expected);
         std::int64_t id = 0;
         QVERIFY(!store->add(deal("2025-01-01", "Old", DealAction::Sell, 1, 1), id).failed());
     }
     RawConnection raw(path());
-    QCOMPARE(raw.single(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    QCOMPARE(raw.single(QStringLiteral("PRAGMA user_version")),
+        QString::number(LedgerStore::schemaVersion));
     QCOMPARE(raw.single(QStringLiteral("SELECT group_concat(version) FROM schema_history")),
-        QStringLiteral("1,2"));
+        QStringLiteral("1,2,3"));
     QCOMPARE(raw.single(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name ="
                                        " 'transactions'")),
         QStringLiteral("0"));
@@ -429,15 +431,18 @@ void TestLedgerStore::laterVersion()
     }
     {
         RawConnection raw(path());
-        QVERIFY(raw.exec(QStringLiteral("PRAGMA user_version = 3")));
+        QVERIFY(raw.exec(
+            QStringLiteral("PRAGMA user_version = %1").arg(LedgerStore::schemaVersion + 1)));
     }
     const QByteArray bytes = test::readFile(path());
     const LedgerError e = refusal(path(), LedgerStore::Access::Write);
     QCOMPARE(e.failure, LedgerFailure::Newer);
     QCOMPARE(e.message,
         path()
-            + QStringLiteral(" was written by a later version of Tarnwick (ledger version 3); "
-                             "this one reads versions 1 to 2"));
+            + QStringLiteral(" was written by a later version of Tarnwick (ledger version %1); "
+                             "this one reads versions 1 to %2")
+                  .arg(LedgerStore::schemaVersion + 1)
+                  .arg(LedgerStore::schemaVersion));
     QCOMPARE(test::readFile(path()), bytes);
 }
 
@@ -557,7 +562,7 @@ void TestLedgerStore::viewPages_data()
         { "units", DealColumn::Units }, { "price", DealColumn::Price },
         { "commission", DealColumn::Commission }, { "stamp duty", DealColumn::StampDuty },
         { "levy", DealColumn::Levy }, { "amount", DealColumn::Amount } };
-    for (const int version : { 2, 1 }) {
+    for (const int version : { LedgerStore::schemaVersion, 1 }) {
         for (const auto &[name, column] : columns) {
             for (const bool descending : { false, true }) {
                 QTest::addRow(
