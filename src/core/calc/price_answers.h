@@ -27,8 +27,14 @@ struct AnswerRequest
 AnswerRequest answerRequest(
     const CalcInputs &schedule, const QString &units, const QString &purchase);
 
+// The highest price the answers look at: the top price, or, when the
+// schedule's maximum is switched off, the last price whose sale is worth
+// less than the engine's stand-in for it.
+std::int32_t answerLimit(const CalcInputs &in);
+
 // The answer to a target for a valid request: the lowest price k (in
-// thousandths) from which on the sale always reaches it, or none.
+// thousandths) from which on, up to answerLimit, the sale always reaches it,
+// or none.
 std::optional<std::int32_t> answerPrice(const AnswerRequest &request, const PriceTarget &target);
 
 // "Error011: No selling price up to 2147483.647 reaches the target", for the

@@ -24,7 +24,7 @@ CalcInputs findvals(const FeeSettings &fees, double numunits, double startprice,
         in.minimum = valnum(fees.txtFlat);
     else if (fees.chkMin)
         in.minimum = valnum(fees.txtMin);
-    in.maximum = fees.chkMax ? valnum(fees.txtMax) : 99999999999.0;
+    in.maximum = fees.chkMax ? valnum(fees.txtMax) : maximumSwitchedOff;
     in.stamp = fees.chkStamp ? valnum(fees.txtStamp) : 0;
     in.ptm = fees.chkPTM ? valnum(fees.txtPTM) : 0;
     return in;

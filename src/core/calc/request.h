@@ -18,6 +18,10 @@ namespace tarnwick {
 // over the minimum; a maximum switched off is 99999999999.
 CalcInputs findvals(const FeeSettings &fees, double numunits, double startprice, double endprice);
 
+// The maximum of a schedule whose maximum is switched off: no broker's, but
+// the engine charges it on a deal worth that much or more.
+inline constexpr double maximumSwitchedOff = 99999999999.0;
+
 // The schedule's five inputs alone, with no trade (the trade's three 0):
 // read once for many trades, whose numbers tradeInputs puts in.
 CalcInputs scheduleInputs(const FeeSettings &fees);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc_fixtures.h"
 #include "core/calc/engine.h"
+#include "core/calc/fee_schedule.h"
+#include "core/calc/price_answers.h"
 #include "core/calc/request.h"
 #include "core/calc/solver.h"
 #include "core/calc/solver_detail.h"
@@ -18,6 +20,7 @@
 using namespace tarnwick;
 using tarnwick::test::defaultSchedule;
 using tarnwick::test::defaultScheduleWith;
+using tarnwick::test::flatSchedule;
 using tarnwick::test::flatWithMaximum;
 using tarnwick::test::rateWithoutMaximum;
 
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void initTestCase();
     void answers_data();
     void answers();
+    void answersOfATrade_data();
+    void answersOfATrade();
     void reportEstimateLoses_data();
     void reportEstimateLoses();
     void noFiguresReachNoTarget_data();
@@ -326,6 +331,52 @@ void TestSolver::answers()
         QVERIFY(trap < expected);
         QVERIFY(reaches(in, trap, target));
     }
+}
+
+// The answers as the windows and the command line ask for them, of a trade
+// typed under a schedule. A maximum switched off is no maximum: the
+// engine's stand-in of 99999999999 would make every sale worth that much
+// lose, and a trade of more than 46,566 units without a rate would break
+// even only above it (810005.266 for 123456 units at 0.0812).
+void TestSolver::answersOfATrade_data()
+{
+    QTest::addColumn<FeeSettings>("fees");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("purchase");
+    QTest::addColumn<PriceTarget>("target");
+    QTest::addColumn<int>("expected"); // k, or -1 for no answer
+
+    // Risked 10024.6272 + 50.123136 + 12 + 0.25; a sale at 0.081 is worth
+    // 9999.936, at 0.082 10123.392, less 12 and the levy.
+    QTest::newRow("flat fee, 123456 units at 0.0812")
+        << flatSchedule() << u"123456"_qs << u"0.0812"_qs << breakEven() << 82;
+    QTest::newRow("no fees, 123456 units at 0.0812")
+        << noFees() << u"123456"_qs << u"0.0812"_qs << breakEven() << 82;
+    QTest::newRow("no fees, a profit of 1000 on 1000000 units at 0.5")
+        << noFees() << u"1000000"_qs << u"0.5"_qs << profit(1000) << 501;
+    // The answers the top price gave before are kept where a maximum is
+    // typed, or the trade is too small to reach the stand-in.
+    QTest::newRow("flat fee with a typed maximum: above its drop")
+        << flatWithMaximum() << u"10"_qs << u"0.5"_qs << breakEven() << 4703;
+    QTest::newRow("flat fee, 1000 units at 5")
+        << flatSchedule() << u"1000"_qs << u"5"_qs << breakEven() << 5049;
+    QTest::newRow("the rate without a maximum, 123456 units at 0.0812")
+        << rateWithoutMaximum() << u"123456"_qs << u"0.0812"_qs << breakEven() << 84;
+    QTest::newRow("a profit no sale below the stand-in makes")
+        << noFees() << u"1000000"_qs << u"0.5"_qs << profit(1e12) << -1;
+}
+
+void TestSolver::answersOfATrade()
+{
+    QFETCH(FeeSettings, fees);
+    QFETCH(QString, units);
+    QFETCH(QString, purchase);
+    QFETCH(PriceTarget, target);
+    QFETCH(int, expected);
+
+    const AnswerRequest request = answerRequest(readFeeSchedule(fees).inputs, units, purchase);
+    QVERIFY(request.valid());
+    QCOMPARE(answerPrice(request, target).value_or(-1), expected);
 }
 
 // The report's break-even is an estimate, and selling at it can lose.
